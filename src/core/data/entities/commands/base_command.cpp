@@ -1,0 +1,59 @@
+#include "core/data/entities/commands/base_command.h"
+
+#include <QStringList>
+
+namespace vantrel {
+
+namespace {
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+}  // namespace
+
+QString CommandExecute::toString() const {
+    return QStringLiteral("CommandExecute(%1, executableFile: %2, expectedExitCode: %3, "
+                          "arguments: [%4])")
+        .arg(fieldsToString(), m_executableFile.toString(),
+             m_expectedExitCode ? QString::number(*m_expectedExitCode) : QStringLiteral("null"),
+             m_arguments.join(QStringLiteral(", ")));
+}
+
+QString CommandCopy::toString() const {
+    return QStringLiteral("CommandCopy(%1, sourceFile: %2, destinationFile: %3)")
+        .arg(fieldsToString(), m_sourceFile.toString(), m_destinationFile.toString());
+}
+
+QString CommandMove::toString() const {
+    return QStringLiteral("CommandMove(%1, sourceFile: %2, destinationFile: %3)")
+        .arg(fieldsToString(), m_sourceFile.toString(), m_destinationFile.toString());
+}
+
+QString CommandDelete::toString() const {
+    return QStringLiteral("CommandDelete(%1, targetEntity: %2, recursive: %3)")
+        .arg(fieldsToString(), m_targetEntity.toString(), boolText(m_recursive));
+}
+
+QString CommandMakeDir::toString() const {
+    return QStringLiteral("CommandMakeDir(%1, targetDirectory: %2)")
+        .arg(fieldsToString(), m_targetDirectory.toString());
+}
+
+size_t qHash(const BaseCommand& command, size_t seed) {
+    seed = qHashMulti(seed, static_cast<int>(command.commandName()), command.id(),
+                      command.fkProgramId(), command.index());
+    return std::visit(
+        [seed](const auto& c) -> size_t {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, CommandExecute>) {
+                return qHashMulti(seed, c.executableFile(), c.expectedExitCode().has_value(),
+                                  c.expectedExitCode().value_or(0), c.arguments());
+            } else if constexpr (std::is_same_v<T, CommandDelete>) {
+                return qHashMulti(seed, c.targetEntity(), c.recursive());
+            } else if constexpr (std::is_same_v<T, CommandMakeDir>) {
+                return qHashMulti(seed, c.targetDirectory());
+            } else {
+                return qHashMulti(seed, c.sourceFile(), c.destinationFile());
+            }
+        },
+        command.variant());
+}
+
+}  // namespace vantrel

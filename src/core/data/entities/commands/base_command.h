@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <optional>
+#include <variant>
+
+#include "core/data/entities/commands/command_copy.h"
+#include "core/data/entities/commands/command_delete.h"
+#include "core/data/entities/commands/command_execute.h"
+#include "core/data/entities/commands/command_make_dir.h"
+#include "core/data/entities/commands/command_move.h"
+
+namespace vantrel {
+
+/// A command of any of the five kinds, as a value.
+class BaseCommand {
+public:
+    using Variant =
+        std::variant<CommandExecute, CommandCopy, CommandDelete, CommandMove, CommandMakeDir>;
+
+    BaseCommand() = default;
+    BaseCommand(CommandExecute c) : m_value(std::move(c)) {}  // NOLINT: implicit by design
+    BaseCommand(CommandCopy c) : m_value(std::move(c)) {}     // NOLINT
+    BaseCommand(CommandDelete c) : m_value(std::move(c)) {}   // NOLINT
+    BaseCommand(CommandMove c) : m_value(std::move(c)) {}     // NOLINT
+    BaseCommand(CommandMakeDir c) : m_value(std::move(c)) {}  // NOLINT
+
+    [[nodiscard]] const QString& id() const { return fields().id(); }
+    [[nodiscard]] const QString& fkProgramId() const { return fields().fkProgramId(); }
+    [[nodiscard]] int index() const { return fields().index(); }
+    [[nodiscard]] CommandName commandName() const {
+        return std::visit([](const auto& c) { return c.kCommandName; }, m_value);
+    }
+
+    /// The same command with the given id and/or index replaced.
+    [[nodiscard]] BaseCommand copyCommandWith(std::optional<QString> id = {},
+                                              std::optional<int> index = {}) const {
+        return std::visit([&](const auto& c) { return BaseCommand(c.copyCommandWith(id, index)); },
+                          m_value);
+    }
+
+    /// The command as kind T, or nullptr when it is of another kind.
+    template <typename T>
+    [[nodiscard]] const T* as() const {
+        return std::get_if<T>(&m_value);
+    }
+    [[nodiscard]] const Variant& variant() const { return m_value; }
+
+    [[nodiscard]] QString toString() const {
+        return std::visit([](const auto& c) { return c.toString(); }, m_value);
+    }
+    bool operator==(const BaseCommand&) const = default;
+
+private:
+    [[nodiscard]] const CommandFields& fields() const {
+        return std::visit([](const auto& c) -> const CommandFields& { return c; }, m_value);
+    }
+
+    Variant m_value;
+};
+
+size_t qHash(const BaseCommand& command, size_t seed = 0);
+
+}  // namespace vantrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+#include "core/data/entities/commands/command_fields.h"
+#include "core/data/entities/commands/command_name.h"
+#include "core/data/entities/file_system_entity.h"
+
+namespace vantrel {
+
+/// Runs an executable with arguments; success is judged by its exit code.
+class CommandExecute : public CommandFields {
+public:
+    static constexpr CommandName kCommandName = CommandName::exec;
+
+    CommandExecute() = default;
+    CommandExecute(QString id, QString fkProgramId, int index, FileSystemEntity executableFile,
+                   std::optional<int> expectedExitCode, QStringList arguments)
+        : CommandFields(std::move(id), std::move(fkProgramId), index),
+          m_executableFile(std::move(executableFile)),
+          m_expectedExitCode(expectedExitCode),
+          m_arguments(std::move(arguments)) {}
+
+    [[nodiscard]] const FileSystemEntity& executableFile() const { return m_executableFile; }
+    [[nodiscard]] std::optional<int> expectedExitCode() const { return m_expectedExitCode; }
+    [[nodiscard]] const QStringList& arguments() const { return m_arguments; }
+
+    [[nodiscard]] CommandExecute copyCommandWith(std::optional<QString> id = {},
+                                                 std::optional<int> index = {}) const {
+        CommandExecute c = *this;
+        c.replace(id, index);
+        return c;
+    }
+    [[nodiscard]] QString toString() const;
+    bool operator==(const CommandExecute&) const = default;
+
+private:
+    FileSystemEntity m_executableFile;
+    std::optional<int> m_expectedExitCode;
+    QStringList m_arguments;
+};
+
+}  // namespace vantrel
