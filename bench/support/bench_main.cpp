@@ -1,0 +1,51 @@
+// Runs the benchmarks of one program and prints, for every benchmark NAME that has a
+// NAME_baseline beside it, the line "NAME: RATIOx" (NAME's time over the baseline's time).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            std::string name = run.run_name.function_name;
+            m_times[name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::string suffix = "_baseline";
+        for (const auto& [name, time] : m_times) {
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                continue;
+            }
+            auto base = m_times.find(name + suffix);
+            if (base == m_times.end() || base->second <= 0) continue;
+            std::printf("%s: %.2fx\n", name.c_str(), time / base->second);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/async/stream.h"
+#include "core/data/entities/program.h"
+
+namespace vantrel {
+
+/// Access to the programs table. Holds no business rules; errors pass through unchanged.
+class ProgramDataSource {
+public:
+    virtual ~ProgramDataSource() = default;
+
+    /// The whole table, in table order, when first listened to and after every change
+    /// (including the deletions a category deletion causes). Each emission is a new list.
+    [[nodiscard]] virtual Stream<QList<Program>> getProgramListStream() = 0;
+    virtual QCoro::Task<QList<Program>> fromIdList(QStringList ids) = 0;
+    virtual QCoro::Task<std::optional<Program>> fetchSingle(QString id) = 0;
+    /// Inserts the full row, or updates every column when the id exists.
+    virtual QCoro::Task<> insert(Program program) = 0;
+    virtual QCoro::Task<> deleteById(QString id) = 0;
+};
+
+}  // namespace vantrel
