@@ -1,0 +1,38 @@
+#include "features/installation/domain/command_executor/command_coordinator.h"
+
+#include "features/installation/domain/command_executor/executors/command_executor_copy.h"
+#include "features/installation/domain/command_executor/executors/command_executor_delete.h"
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
+#include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
+#include "features/installation/domain/command_executor/executors/command_executor_move.h"
+#include "features/installation/domain/failures/failure_unsupported_command.h"
+
+namespace vantrel {
+
+CommandCoordinator::CommandCoordinator(Executors executors) : m_executors(std::move(executors)) {}
+
+CommandCoordinator CommandCoordinator::defaultExecutors(
+    std::shared_ptr<CommandExecutorCopy> copy, std::shared_ptr<CommandExecutorDelete> remove,
+    std::shared_ptr<CommandExecutorExecute> execute,
+    std::shared_ptr<CommandExecutorMakeDir> makeDir, std::shared_ptr<CommandExecutorMove> move) {
+    return CommandCoordinator(Executors{
+        {CommandName::exec, std::move(execute)},
+        {CommandName::copy, std::move(copy)},
+        {CommandName::delete_, std::move(remove)},
+        {CommandName::move, std::move(move)},
+        {CommandName::makedir, std::move(makeDir)},
+    });
+}
+
+QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand command) const {
+    const auto found = m_executors.find(command.commandName());
+    if (found == m_executors.end() || !found->second) {
+        co_return InstallResult<BaseCommand>::failure(
+            std::make_shared<FailureUnsupportedCommand>());
+    }
+    // Held here so the executor outlives this call even if the coordinator does not.
+    const std::shared_ptr<AnyCommandExecutor> executor = found->second;
+    co_return co_await executor->callCommand(std::move(command));
+}
+
+}  // namespace vantrel

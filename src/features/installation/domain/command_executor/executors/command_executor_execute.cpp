@@ -1,0 +1,93 @@
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
+
+#include <QCoroProcess>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <coroutine>
+
+#include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/command_executor/process_launch.h"
+#include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_unexpected_exit_code.h"
+#include "features/installation/domain/failures/installation_error.h"
+
+namespace vantrel {
+
+namespace {
+
+ProcessLaunch launchFor(const QString& executable, const QStringList& arguments) {
+    // An absolute path: a bare file name would otherwise be looked up on the PATH.
+    const QString absolute = QFileInfo(executable).absoluteFilePath();
+#ifdef Q_OS_WIN
+    QString interpreter = qEnvironmentVariable("ComSpec");
+    if (interpreter.isEmpty()) interpreter = QStringLiteral("cmd.exe");
+    return ProcessLaunch::windows(QDir::toNativeSeparators(absolute), arguments, interpreter);
+#else
+    return ProcessLaunch::direct(absolute, arguments);
+#endif
+}
+
+/// Awaits the end of QProcess's "Starting" state: running, or failed to start. QCoro's
+/// waitForStarted would wait forever on a start that fails.
+class StartSettled {
+public:
+    explicit StartSettled(QProcess& process) : m_process(process) {}
+
+    [[nodiscard]] bool await_ready() const { return m_process.state() != QProcess::Starting; }
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        m_connection =
+            QObject::connect(&m_process, &QProcess::stateChanged, &m_process, [this, awaiting] {
+                QObject::disconnect(m_connection);
+                // Resumed from the event loop, not from inside the process's own signal.
+                QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
+            });
+    }
+    void await_resume() const {}
+
+private:
+    QProcess& m_process;
+    QMetaObject::Connection m_connection;
+};
+
+}  // namespace
+
+QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandExecute command) {
+    if (!FileOperations::exists(command.executableFile())) {
+        co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureFileNotFound>());
+    }
+    const QString executable = command.executableFile().path();
+    const ProcessLaunch launch = launchFor(executable, command.arguments());
+
+    QProcess process;
+    process.setProgram(launch.program);
+    process.setArguments(launch.arguments);
+#ifdef Q_OS_WIN
+    if (!launch.nativeArguments.isEmpty()) process.setNativeArguments(launch.nativeArguments);
+#endif
+    // Output is discarded as it comes, so a talkative program never blocks on a full pipe;
+    // an empty input lets a program that asks for input go on instead of waiting forever.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    StartSettled settled(process);
+    co_await settled;
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
+        throw InstallationError(
+            QStringLiteral("Cannot start \"%1\": %2")
+                .arg(QDir::toNativeSeparators(executable), process.errorString()));
+    }
+    if (process.state() != QProcess::NotRunning) {
+        co_await qCoro(process).waitForFinished(-1);
+    }
+
+    const int expected = command.expectedExitCode().value_or(0);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == expected) {
+        co_return InstallResult<CommandExecute>::success(std::move(command));
+    }
+    co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureUnexpectedExitCode>());
+}
+
+}  // namespace vantrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace vantrel {
+
+/// An unforeseen error met while carrying out a command (a folder that cannot be created,
+/// access denied, a process that cannot be started, ...). It ends the installation run.
+class InstallationError : public std::runtime_error {
+public:
+    explicit InstallationError(const QString& message);
+
+    [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
+};
+
+}  // namespace vantrel

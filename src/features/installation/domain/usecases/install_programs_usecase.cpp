@@ -1,0 +1,122 @@
+#include "features/installation/domain/usecases/install_programs_usecase.h"
+
+#include <QCoroTimer>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+using Sink = Stream<FeedTree>::Sink;
+
+void markExecutedIfLast(InteractableCategory& category, InteractableProgram& program,
+                        bool lastProgram) {
+    program.executionState = ExecutionState::executed;
+    if (lastProgram) category.executionState = ExecutionState::executed;
+}
+
+QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree tree, Sink sink) {
+    InteractableCommandPtr current;
+    // The working list: its own list object, holding the tree's nodes.
+    const FeedTree working(tree.cbegin(), tree.cend());
+    // "A copy" is a fresh list object each time, so consecutive snapshots always differ.
+    auto emitCopy = [&] { sink->add(FeedTree(working.cbegin(), working.cend())); };
+    auto emitList = [&] { sink->add(working); };
+    try {
+        co_await QCoro::sleepFor(state->stepDelay);
+        for (const InteractableCategoryPtr& category : working) {
+            if (!sink->isOpen()) co_return;
+            category->executionState = ExecutionState::executing;
+            if (state->status == InstallStatus::aborted) {
+                category->executionState = ExecutionState::aborted;
+                break;
+            }
+            const qsizetype programCount = category->programs.size();
+            for (qsizetype p = 0; p < programCount; ++p) {
+                const InteractableProgramPtr& program = category->programs.at(p);
+                const bool lastProgram = p == programCount - 1;
+                if (state->status == InstallStatus::aborted) {
+                    category->executionState = ExecutionState::aborted;
+                    continue;
+                }
+                program->executionState = ExecutionState::executing;
+                if (program->commands.isEmpty()) {
+                    markExecutedIfLast(*category, *program, lastProgram);
+                    emitCopy();
+                    if (!sink->isOpen()) co_return;
+                    continue;
+                }
+                const qsizetype commandCount = program->commands.size();
+                for (qsizetype c = 0; c < commandCount;) {
+                    const InteractableCommandPtr& command = program->commands.at(c);
+                    if (state->status == InstallStatus::paused) {
+                        co_await QCoro::sleepFor(state->stepDelay);
+                        if (!sink->isOpen()) co_return;
+                        command->executionState = ExecutionState::paused;
+                        emitCopy();
+                        if (!sink->isOpen()) co_return;
+                        continue;
+                    }
+                    command->executionState = ExecutionState::executing;
+                    emitCopy();
+                    if (!sink->isOpen()) co_return;
+                    current = command;
+                    const auto result = co_await state->coordinator.call(command->command);
+                    current.reset();
+                    command->executionState =
+                        result.isFailure() ? ExecutionState::failed : ExecutionState::executed;
+                    if (c == commandCount - 1) markExecutedIfLast(*category, *program, lastProgram);
+                    emitList();
+                    if (!sink->isOpen()) co_return;
+                    ++c;
+                }
+            }
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (current) {
+            current->executionState = ExecutionState::failed;
+            emitCopy();
+        }
+        sink->addError(error);
+    }
+    sink->close();
+}
+
+}  // namespace
+
+InstallProgramsUsecase::InstallProgramsUsecase(CommandCoordinator coordinator,
+                                               std::chrono::milliseconds stepDelay)
+    : m_state(std::make_shared<State>(
+          State{std::move(coordinator), InstallStatus::ongoing, stepDelay})) {}
+
+InstallStatus InstallProgramsUsecase::status() const {
+    return m_state->status;
+}
+
+void InstallProgramsUsecase::setStatus(InstallStatus status) {
+    m_state->status = status;
+}
+
+std::chrono::milliseconds InstallProgramsUsecase::stepDelay() const {
+    return m_state->stepDelay;
+}
+
+Stream<FeedTree> InstallProgramsUsecase::call(FeedTree tree) const {
+    auto listened = std::make_shared<bool>(false);
+    return Stream<FeedTree>([state = m_state, tree = std::move(tree),
+                             listened](Stream<FeedTree>::Sink sink) -> std::function<void()> {
+        if (*listened) {
+            sink->addError(std::make_exception_ptr(
+                std::logic_error("an installation run can be listened to only once")));
+            sink->close();
+            return {};
+        }
+        *listened = true;
+        // Runs on by itself; it stops early once the sink is detached by a cancellation.
+        run(state, tree, sink);
+        return {};
+    });
+}
+
+}  // namespace vantrel

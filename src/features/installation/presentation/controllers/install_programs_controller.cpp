@@ -1,0 +1,100 @@
+#include "features/installation/presentation/controllers/install_programs_controller.h"
+
+#include <QPointer>
+
+#include "core/async/async_value.h"
+#include "features/installation/domain/usecases/calculate_installation_progress_usecase.h"
+
+namespace vantrel {
+
+InstallProgramsController::InstallProgramsController(
+    std::shared_ptr<GetInstallableFeedUsecase> getInstallableFeed,
+    std::shared_ptr<InstallProgramsUsecase> installPrograms, QStringList programIds,
+    std::chrono::milliseconds countdownTick)
+    : m_getInstallableFeed(std::move(getInstallableFeed)),
+      m_installPrograms(std::move(installPrograms)),
+      m_programIds(std::move(programIds)) {
+    m_countdownTimer.setInterval(countdownTick);
+    connect(&m_countdownTimer, &QTimer::timeout, this, &InstallProgramsController::onCountdownTick);
+}
+
+// Cancelling the subscription stops a run that is still going at its next step.
+InstallProgramsController::~InstallProgramsController() = default;
+
+QCoro::Task<> InstallProgramsController::startInstallation() {
+    if (m_started) co_return;
+    m_started = true;
+    QPointer<InstallProgramsController> self(this);
+    const auto getInstallableFeed = m_getInstallableFeed;
+    const QStringList programIds = m_programIds;
+
+    std::optional<FeedTree> tree;
+    std::exception_ptr error;
+    try {
+        tree = co_await getInstallableFeed->call(programIds);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) co_return;
+    if (error) {
+        recordError(error);
+        notifyListeners();
+        startCountdown();
+        co_return;
+    }
+
+    m_installStream = m_broadcast.stream();
+    m_runSubscription = m_installPrograms->call(std::move(*tree))
+                            .listen(StreamObserver<FeedTree>{
+                                [this](const FeedTree& snapshot) { m_broadcast.add(snapshot); },
+                                [this](const std::exception_ptr& runError) {
+                                    recordError(runError);
+                                    m_broadcast.addError(runError);
+                                },
+                                [this] {
+                                    m_broadcast.close();
+                                    startCountdown();
+                                }});
+    notifyListeners();
+}
+
+void InstallProgramsController::pauseInstallation() {
+    setStatus(InstallStatus::paused);
+}
+
+void InstallProgramsController::resumeInstallation() {
+    setStatus(InstallStatus::ongoing);
+}
+
+void InstallProgramsController::abortInstallation() {
+    setStatus(InstallStatus::aborted);
+}
+
+void InstallProgramsController::setStatus(InstallStatus status) {
+    m_installPrograms->setStatus(status);
+    notifyListeners();
+}
+
+void InstallProgramsController::recordError(const std::exception_ptr& error) {
+    const QString text = describeException(error);
+    qWarning("Installation ended with an error: %s", qPrintable(text));
+    m_errorText = text;
+}
+
+void InstallProgramsController::startCountdown() {
+    m_secondsBeforeEnd = kCountdownStart;
+    notifyListeners();
+    m_countdownTimer.start();
+}
+
+void InstallProgramsController::onCountdownTick() {
+    if (m_secondsBeforeEnd.value_or(0) == 0) {
+        m_isInstallationFinished = true;
+        m_countdownTimer.stop();
+    } else {
+        m_secondsBeforeEnd = *m_secondsBeforeEnd - 1;
+    }
+    notifyListeners();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,38 @@
+#include "features/management/domain/use_cases/get_program_commands_usecase.h"
+
+namespace vantrel {
+
+GetProgramCommandsUsecase::GetProgramCommandsUsecase(
+    std::shared_ptr<CommandPersistentDataSource> commandDataSource, ParseScript parseScript,
+    std::shared_ptr<ScriptFileDataSource> scriptFileDataSource)
+    : m_commandDataSource(std::move(commandDataSource)),
+      m_parseScript(std::move(parseScript)),
+      m_scriptFileDataSource(std::move(scriptFileDataSource)) {}
+
+QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Program program) const {
+    // Copied into the frame: this object may be gone before the stores answer.
+    const auto commandDataSource = m_commandDataSource;
+    const auto parseScript = m_parseScript;
+    const auto scriptFileDataSource = m_scriptFileDataSource;
+
+    QList<BaseCommand> commands;
+    if (program.programCommandStorageType() == ProgramCommandStorageType::persistent) {
+        commands = co_await commandDataSource->fetchCommandsByProgramId(program.id());
+    } else {
+        const std::optional<ScriptFile> scriptFile =
+            co_await scriptFileDataSource->fetchByProgramId(program.id());
+        if (scriptFile) {
+            std::optional<QList<BaseCommand>> parsed = co_await parseScript(scriptFile->path());
+            if (parsed) commands = std::move(*parsed);
+        }
+    }
+
+    QList<InteractableCommandPtr> nodes;
+    nodes.reserve(commands.size());
+    for (BaseCommand& command : commands) {
+        nodes.append(std::make_shared<InteractableCommand>(std::move(command)));
+    }
+    co_return nodes;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,54 @@
+#include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QFileInfo>
+
+#include "features/installation/domain/failures/installation_error.h"
+#include "support/install_run_helpers.h"
+#include "support/install_test_files.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+InstallResult<CommandMakeDir> makeDir(const QString& path) {
+    CommandExecutorMakeDir executor;
+    return awaitTask(
+        executor.call(CommandMakeDir("id", "program", 1, FileSystemEntity::directory(path))));
+}
+
+class CommandExecutorMakeDirTest : public ::testing::Test {
+protected:
+    ScopedWorkingDirectory cwd;
+};
+
+TEST_F(CommandExecutorMakeDirTest, aNestedPathIsCreatedWithAllItsAncestors) {
+    const auto result = makeDir("install/a/b/c");
+
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.value().targetDirectory().path(), "install/a/b/c");
+    EXPECT_TRUE(QFileInfo("install/a/b/c").isDir());
+}
+
+TEST_F(CommandExecutorMakeDirTest, anExistingFolderIsLeftAsItIs) {
+    writeFile("install/keep.txt", "x");
+
+    EXPECT_TRUE(makeDir("install").isSuccess());
+    EXPECT_TRUE(makeDir(cwd.absolute("install")).isSuccess());
+
+    EXPECT_EQ(readFile("install/keep.txt"), "x");
+}
+
+TEST_F(CommandExecutorMakeDirTest, aPathTakenByAFileOrEmptyRaises) {
+    writeFile("taken", "a file");
+
+    EXPECT_THROW(makeDir("taken"), InstallationError);
+    EXPECT_THROW(makeDir("taken/below"), InstallationError);
+    EXPECT_THROW(makeDir(""), InstallationError);
+    EXPECT_EQ(readFile("taken"), "a file");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "features/installation/domain/command_executor/executors/command_executor_move.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+
+#include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/installation_error.h"
+#include "support/install_run_helpers.h"
+#include "support/install_test_files.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+
+namespace {
+
+InstallResult<CommandMove> move(const QString& source, const QString& destination) {
+    CommandExecutorMove executor(std::make_shared<CommandExecutorCopy>(),
+                                 std::make_shared<CommandExecutorDelete>());
+    return awaitTask(executor.call(CommandMove("id", "program", 2, FileSystemEntity::file(source),
+                                               FileSystemEntity::file(destination))));
+}
+
+bool isFileNotFound(const InstallResult<CommandMove>& r) {
+    return r.isFailure() &&
+           dynamic_cast<const FailureFileNotFound*>(r.failureValue().get()) != nullptr;
+}
+
+class CommandExecutorMoveTest : public ::testing::Test {
+protected:
+    ScopedWorkingDirectory cwd;
+};
+
+TEST_F(CommandExecutorMoveTest, replacesAnExistingFileAndLeavesNoSourceBehind) {
+    writeFile("install/new.dll", "version 2");
+    writeFile("app/lib.dll", "version 1, a longer old file");
+    const CommandMove command("id", "program", 2, FileSystemEntity::file("install/new.dll"),
+                              FileSystemEntity::file("app/lib.dll"));
+    CommandExecutorMove executor(std::make_shared<CommandExecutorCopy>(),
+                                 std::make_shared<CommandExecutorDelete>());
+
+    const auto result = awaitTask(executor.call(command));
+
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.value(), command);
+    EXPECT_EQ(readFile("app/lib.dll"), "version 2");
+    EXPECT_FALSE(QFileInfo::exists("install/new.dll"));
+}
+
+TEST_F(CommandExecutorMoveTest, aFolderOrAMissingOrEmptySourceIsNotFoundAndNothingMoves) {
+    writeFile("folder/inside.txt", "x");
+
+    EXPECT_TRUE(isFileNotFound(move("folder", "elsewhere")));
+    EXPECT_TRUE(isFileNotFound(move("missing.txt", "elsewhere.txt")));
+    EXPECT_TRUE(isFileNotFound(move("", "elsewhere.txt")));
+
+    EXPECT_EQ(filesBelow("."), QStringList{"folder/inside.txt"});
+}
+
+TEST_F(CommandExecutorMoveTest, aFileMovedOntoItselfStaysIntact) {
+    writeFile("dir/only-copy.txt", "precious");
+    const QString spellings[] = {"dir/only-copy.txt", "./dir/only-copy.txt",
+                                 "dir/../dir/only-copy.txt", cwd.absolute("dir/only-copy.txt")};
+    for (const QString& spelling : spellings) {
+        EXPECT_TRUE(move("dir/only-copy.txt", spelling).isSuccess()) << qPrintable(spelling);
+        EXPECT_EQ(readFile("dir/only-copy.txt"), "precious") << qPrintable(spelling);
+    }
+}
+
+TEST_F(CommandExecutorMoveTest, aMissingDestinationFolderRaisesAndKeepsTheSource) {
+    writeFile("a.txt", "alpha");
+
+    EXPECT_THROW(move("a.txt", "missing/a.txt"), InstallationError);
+
+    EXPECT_EQ(readFile("a.txt"), "alpha");
+    EXPECT_FALSE(QFileInfo::exists("missing"));
+}
+
+}  // namespace
