@@ -30,16 +30,16 @@ TableInfo::TableInfo(QString name, std::vector<ColumnInfo> columns, bool hasPrim
     QStringList assignments;
     QStringList fromExcluded;
     for (const auto& column : m_columns) {
-        const QString name = quoted(column.name);
+        const QString quotedName = quoted(column.name);
         QString definition =
-            name + QLatin1Char(' ') + typeName(column.type) +
+            quotedName + QLatin1Char(' ') + typeName(column.type) +
             (column.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
         if (!column.constraint.isEmpty()) definition += QLatin1Char(' ') + column.constraint;
         definitions << definition;
-        names << name;
+        names << quotedName;
         placeholders << QStringLiteral("?");
-        assignments << name + QStringLiteral(" = ?");
-        fromExcluded << name + QStringLiteral(" = excluded.") + name;
+        assignments << quotedName + QStringLiteral(" = ?");
+        fromExcluded << quotedName + QStringLiteral(" = excluded.") + quotedName;
     }
     if (m_hasPrimaryKey) definitions << QStringLiteral("PRIMARY KEY (\"id\")");
 
