@@ -14,7 +14,8 @@ BaseCommand labelledCommand(const QString& label) {
 
 QString labelOf(const BaseCommand& command) {
     const auto* makeDir = command.as<CommandMakeDir>();
-    return makeDir != nullptr ? makeDir->targetDirectory().path() : command.toString();
+    return makeDir != nullptr ? makeDir->targetDirectory().path()
+                              : commandNameText(command.commandName());
 }
 
 FeedTree makeTree(const std::vector<CategorySpec>& categories) {

@@ -14,7 +14,6 @@
 #include "core/data/models/interactable_category.h"
 #include "features/installation/domain/command_executor/any_command_executor.h"
 #include "features/installation/domain/command_executor/command_coordinator.h"
-#include "support/qstring_printer.h"
 
 namespace vantrel::testing {
 
@@ -42,7 +41,7 @@ T awaitTask(QCoro::Task<T> task) {
 
 /// A make-directory command whose path serves as its label in tests.
 [[nodiscard]] BaseCommand labelledCommand(const QString& label);
-/// The label of a command made by labelledCommand.
+/// The label of a command made by labelledCommand; the kind's name for other kinds.
 [[nodiscard]] QString labelOf(const BaseCommand& command);
 
 /// Builds a tree from a compact description: categories with programs with command labels.

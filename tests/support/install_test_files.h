@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "support/qstring_printer.h"
 
 namespace vantrel::testing {
 
