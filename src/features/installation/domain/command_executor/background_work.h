@@ -1,42 +1,63 @@
 #pragma once
 
-#include <QCoroFuture>
+#include <QCoreApplication>
 #include <QCoroTask>
-#include <QFuture>
-#include <QPromise>
+#include <QMetaObject>
 #include <QThreadPool>
+#include <coroutine>
 #include <exception>
-#include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace vantrel {
 
-/// Runs a blocking piece of file-system work on a pool thread and resumes the awaiting
-/// coroutine on its own thread when it is done, so that the window keeps responding during
-/// a long copy. An exception thrown by the work is rethrown to the awaiting coroutine.
+/// Awaits `work` run on a pool thread; the awaiting coroutine, which must run on the
+/// application's main thread, is resumed there once the work is done. What the work throws
+/// is rethrown to it.
 template <typename F, typename R = std::invoke_result_t<F&>>
-QCoro::Task<R> runInBackground(F work) {
-    auto promise = std::make_shared<QPromise<R>>();
-    auto shared = std::make_shared<F>(std::move(work));
-    QFuture<R> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, shared] {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                (*shared)();
-            } else {
-                promise->addResult((*shared)());
+class BackgroundWork {
+public:
+    explicit BackgroundWork(F work) : m_work(std::move(work)) {}
+
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        QThreadPool::globalInstance()->start([this, awaiting] {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    m_work();
+                } else {
+                    m_result.emplace(m_work());
+                }
+            } catch (...) {
+                m_error = std::current_exception();
             }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    if constexpr (std::is_void_v<R>) {
-        co_await future;
-    } else {
-        co_return co_await future;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [awaiting] { awaiting.resume(); },
+                Qt::QueuedConnection);
+        });
     }
+
+    R await_resume() {
+        if (m_error) std::rethrow_exception(m_error);
+        if constexpr (!std::is_void_v<R>) return std::move(*m_result);
+    }
+
+private:
+    struct Nothing {};
+
+    F m_work;
+    std::optional<std::conditional_t<std::is_void_v<R>, Nothing, R>> m_result;
+    std::exception_ptr m_error;
+};
+
+/// Runs a blocking piece of file-system work whose length grows with the data (a copy, the
+/// deletion of a folder tree) away from the main thread, so that the window keeps
+/// responding. The awaiting coroutine resumes on the main thread.
+template <typename F>
+QCoro::Task<std::invoke_result_t<F&>> runInBackground(F work) {
+    BackgroundWork<F> awaiter(std::move(work));
+    co_return co_await awaiter;
 }
 
 }  // namespace vantrel

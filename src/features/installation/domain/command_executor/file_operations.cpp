@@ -7,7 +7,14 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "features/installation/domain/failures/installation_error.h"
 
@@ -43,17 +50,94 @@ QString describe(const std::error_code& error) {
             .arg(what, QDir::toNativeSeparators(fromStdPath(path)), describe(error)));
 }
 
+[[noreturn]] void failCopy(const fs::path& source, const fs::path& destination,
+                           const std::error_code& error) {
+    throw InstallationError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3")
+                                .arg(QDir::toNativeSeparators(fromStdPath(source)),
+                                     QDir::toNativeSeparators(fromStdPath(destination)),
+                                     describe(error)));
+}
+
+#ifdef Q_OS_UNIX
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+/// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool valid() const { return m_fd >= 0; }
+    /// Closes now and reports whether the close succeeded.
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
+};
+
+/// Copies what is left to read from `in` to `out`; false with errno set on failure.
+bool copyContents(int in, int out) {
+#ifdef Q_OS_LINUX
+    // In-kernel copy; falls back to read and write where the file systems do not offer it.
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (copied == 0) return true;
+        if (copied > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EPERM) {
+            break;
+        }
+        return false;
+    }
+#endif
+    std::vector<char> buffer(1 << 17);
+    for (;;) {
+        const ssize_t read = ::read(in, buffer.data(), buffer.size());
+        if (read == 0) return true;
+        if (read < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t written = 0; written < read;) {
+            const ssize_t n = ::write(out, buffer.data() + written, read - written);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            written += n;
+        }
+    }
+}
+#endif
+
 void copyRegularFile(const fs::path& source, const fs::path& destination) {
     std::error_code error;
     // Copying onto the same file would truncate it before reading it.
     if (fs::equivalent(source, destination, error)) return;
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-    if (error) {
-        throw InstallationError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3")
-                                    .arg(QDir::toNativeSeparators(fromStdPath(source)),
-                                         QDir::toNativeSeparators(fromStdPath(destination)),
-                                         describe(error)));
+#ifdef Q_OS_UNIX
+    // Fewer system calls than std::filesystem::copy_file, which matters for thousands of
+    // small files.
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) failCopy(source, destination, lastError());
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0) failCopy(source, destination, lastError());
+    Descriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          status.st_mode & 0777));
+    if (!out.valid()) failCopy(source, destination, lastError());
+    if (!copyContents(in.get(), out.get()) || !out.close()) {
+        failCopy(source, destination, lastError());
     }
+#else
+    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+    if (error) failCopy(source, destination, error);
+#endif
 }
 
 struct PathHash {
@@ -163,10 +247,10 @@ void FileOperations::makeDirectories(const QString& path) {
     }
     const fs::path target = toStdPath(path);
     std::error_code error;
-    fs::create_directories(target, error);
+    const bool created = fs::create_directories(target, error);
     if (error) fail(QStringLiteral("Cannot create the folder"), target, error);
-    // create_directories reports success when a file already holds the name on some systems.
-    if (!fs::is_directory(target, error)) {
+    // Nothing created and no error: something is there already, which must be a folder.
+    if (!created && !fs::is_directory(target, error)) {
         fail(QStringLiteral("Cannot create the folder"), target,
              std::make_error_code(std::errc::file_exists));
     }

@@ -12,10 +12,14 @@ QCoro::Task<InstallResult<CommandDelete>> CommandExecutorDelete::call(CommandDel
         co_return InstallResult<CommandDelete>::failure(std::make_shared<FailureFileNotFound>());
     }
     // `recursive` is deliberately not consulted: a folder always goes with its contents.
-    // Named before it is awaited: g++ 12 destroys a lambda temporary that is passed to a
-    // coroutine inside co_await twice.
-    auto work = [target] { FileOperations::remove(target); };
-    co_await runInBackground(std::move(work));
+    if (target.isDirectory()) {
+        // Named before it is awaited: g++ 12 destroys a lambda temporary that is passed to a
+        // coroutine inside co_await twice.
+        auto work = [target] { FileOperations::remove(target); };
+        co_await runInBackground(std::move(work));
+    } else {
+        FileOperations::remove(target);
+    }
     co_return InstallResult<CommandDelete>::success(std::move(command));
 }
 
