@@ -11,6 +11,9 @@ namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes, so that the ratio lines start at the beginning of a line.
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
