@@ -1,8 +1,8 @@
 #include "app/application.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 

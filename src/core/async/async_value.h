@@ -24,9 +24,7 @@ public:
     AsyncValue() : m_state(Loading{}) {}
     [[nodiscard]] static AsyncValue loading() { return AsyncValue(); }
     [[nodiscard]] static AsyncValue data(T value) { return AsyncValue(std::move(value)); }
-    [[nodiscard]] static AsyncValue error(std::exception_ptr e) {
-        return AsyncValue(Error{std::move(e)});
-    }
+    [[nodiscard]] static AsyncValue error(std::exception_ptr e) { return AsyncValue(Error{std::move(e)}); }
 
     [[nodiscard]] bool isLoading() const { return std::holds_alternative<Loading>(m_state); }
     [[nodiscard]] bool hasValue() const { return std::holds_alternative<T>(m_state); }

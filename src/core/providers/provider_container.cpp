@@ -20,13 +20,9 @@ ProviderContainer::Batch::~Batch() {
     if (--m_c.m_depth == 0) m_c.flushDisposals();
 }
 
-void Ref::onDispose(std::function<void()> f) {
-    m_element.disposers.push_back(std::move(f));
-}
+void Ref::onDispose(std::function<void()> f) { m_element.disposers.push_back(std::move(f)); }
 
-void Ref::invalidate(const ProviderBase& p) {
-    m_container.invalidate(p);
-}
+void Ref::invalidate(const ProviderBase& p) { m_container.invalidate(p); }
 
 Element& ProviderContainer::element(const ProviderBase& p) {
     auto it = m_elements.find(&p);

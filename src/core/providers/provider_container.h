@@ -70,8 +70,8 @@ struct Listener {
 struct Element {
     const ProviderBase* provider = nullptr;
     std::any value;
-    bool built = false;                         ///< value is current
-    bool building = false;                      ///< factory is running
+    bool built = false;      ///< value is current
+    bool building = false;   ///< factory is running
     std::unordered_set<Element*> dependencies;  ///< what this element watches
     std::unordered_set<Element*> dependents;    ///< who watches this element
     std::vector<Listener> listeners;
@@ -135,8 +135,7 @@ public:
                         bool fireImmediately = false) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
-        auto id =
-            addListener(e, [callback](const std::any& v) { callback(std::any_cast<const V&>(v)); });
+        auto id = addListener(e, [callback](const std::any& v) { callback(std::any_cast<const V&>(v)); });
         if (fireImmediately) callback(std::any_cast<const V&>(e.value));
         return Subscription(makeUnlistener(p, id));
     }
@@ -323,10 +322,10 @@ protected:
         std::shared_ptr<T> object = m_factory(ref);
         e.value = object;
         ProviderContainer* c = &ref.container();
-        auto connection =
-            QObject::connect(object.get(), &ChangeNotifier::changed, [c, el = &e, alive = e.alive] {
-                if (*alive) c->changed(*el);
-            });
+        auto connection = QObject::connect(object.get(), &ChangeNotifier::changed,
+                                           [c, el = &e, alive = e.alive] {
+                                               if (*alive) c->changed(*el);
+                                           });
         ref.onDispose([connection, object]() mutable {
             QObject::disconnect(connection);
             // The object may be emitting right now; release it once control is back in the

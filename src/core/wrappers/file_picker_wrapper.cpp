@@ -14,13 +14,11 @@ QString FilePickerWrapper::filterFor(const std::optional<QStringList>& allowedEx
            QStringLiteral(")");
 }
 
-QCoro::Task<std::optional<QStringList>> FilePickerWrapper::pickFiles(std::optional<QStringList>,
-                                                                     QString, FileType) {
+QCoro::Task<std::optional<QStringList>> FilePickerWrapper::pickFiles(
+    std::optional<QStringList>, QString, FileType) {
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> FilePickerWrapper::getDirectoryPath() {
-    co_return std::nullopt;
-}
+QCoro::Task<std::optional<QString>> FilePickerWrapper::getDirectoryPath() { co_return std::nullopt; }
 
 }  // namespace vantrel
