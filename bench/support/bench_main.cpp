@@ -11,6 +11,10 @@ namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour: the escape codes would stick to the start of the ratio lines and hide
+    // them from scripts/bench.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {

@@ -61,4 +61,21 @@ private:
 
 size_t qHash(const BaseCommand& command, size_t seed = 0);
 
+// Each kind hashes as the command it is, so that any command record can key a map.
+inline size_t qHash(const CommandExecute& c, size_t seed = 0) {
+    return qHash(BaseCommand(c), seed);
+}
+inline size_t qHash(const CommandCopy& c, size_t seed = 0) {
+    return qHash(BaseCommand(c), seed);
+}
+inline size_t qHash(const CommandDelete& c, size_t seed = 0) {
+    return qHash(BaseCommand(c), seed);
+}
+inline size_t qHash(const CommandMove& c, size_t seed = 0) {
+    return qHash(BaseCommand(c), seed);
+}
+inline size_t qHash(const CommandMakeDir& c, size_t seed = 0) {
+    return qHash(BaseCommand(c), seed);
+}
+
 }  // namespace vantrel

@@ -1,0 +1,103 @@
+#include "core/data/data_sources/command_local_persistent_data_source.h"
+
+#include <algorithm>
+
+#include "core/data/database/main_database.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kFkProgramId = QStringLiteral("fk_program_id");
+
+template <typename Table>
+void appendOfProgram(MainDatabase& database, const Table& table, const QString& programId,
+                     QList<BaseCommand>& into) {
+    for (auto& command : database.select(table, Where::equals(kFkProgramId, programId))) {
+        into.push_back(BaseCommand(std::move(command)));
+    }
+}
+
+}  // namespace
+
+CommandLocalPersistentDataSource::CommandLocalPersistentDataSource(
+    std::shared_ptr<MainDatabase> database)
+    : m_database(std::move(database)) {}
+
+QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsByProgramId(
+    QString programId) {
+    MainDatabase& db = *m_database;
+    QList<BaseCommand> commands;
+    appendOfProgram(db, db.commandsExecuteTable(), programId, commands);
+    appendOfProgram(db, db.commandsCopy(), programId, commands);
+    appendOfProgram(db, db.commandsDelete(), programId, commands);
+    appendOfProgram(db, db.commandsMove(), programId, commands);
+    appendOfProgram(db, db.commandsMakeDir(), programId, commands);
+    std::stable_sort(
+        commands.begin(), commands.end(),
+        [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
+    co_return commands;
+}
+
+void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& commands) {
+    QList<CommandExecute> executes;
+    QList<CommandCopy> copies;
+    QList<CommandDelete> deletes;
+    QList<CommandMove> moves;
+    QList<CommandMakeDir> makeDirs;
+    for (const auto& command : commands) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, CommandExecute>)
+                    executes << c;
+                else if constexpr (std::is_same_v<T, CommandCopy>)
+                    copies << c;
+                else if constexpr (std::is_same_v<T, CommandDelete>)
+                    deletes << c;
+                else if constexpr (std::is_same_v<T, CommandMove>)
+                    moves << c;
+                else
+                    makeDirs << c;
+            },
+            command.variant());
+    }
+    MainDatabase& db = *m_database;
+    db.insertAll(db.commandsCopy(), copies);
+    db.insertAll(db.commandsExecuteTable(), executes);
+    db.insertAll(db.commandsDelete(), deletes);
+    db.insertAll(db.commandsMove(), moves);
+    db.insertAll(db.commandsMakeDir(), makeDirs);
+}
+
+void CommandLocalPersistentDataSource::deleteOfProgram(const QString& programId) {
+    MainDatabase& db = *m_database;
+    const Where where = Where::equals(kFkProgramId, programId);
+    db.deleteWhere(db.commandsExecuteTable(), where);
+    db.deleteWhere(db.commandsCopy(), where);
+    db.deleteWhere(db.commandsDelete(), where);
+    db.deleteWhere(db.commandsMove(), where);
+    db.deleteWhere(db.commandsMakeDir(), where);
+}
+
+QCoro::Task<> CommandLocalPersistentDataSource::insertAll(QList<BaseCommand> commands) {
+    m_database->transaction([&] { insertByKind(commands); });
+    co_return;
+}
+
+QCoro::Task<> CommandLocalPersistentDataSource::deleteExistingCommandsByProgramId(
+    QString programId) {
+    deleteOfProgram(programId);
+    co_return;
+}
+
+QCoro::Task<> CommandLocalPersistentDataSource::replaceCommandsOfProgram(
+    QString programId, QList<BaseCommand> commands) {
+    m_database->transaction([&] {
+        deleteOfProgram(programId);
+        insertByKind(commands);
+    });
+    co_return;
+}
+
+}  // namespace vantrel

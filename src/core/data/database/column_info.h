@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vantrel {
+
+/// The declaration of one column of a catalogue table.
+struct ColumnInfo {
+    enum class Type { text, integer };
+
+    QString name;       ///< SQL name, written in double quotes
+    QString fieldName;  ///< the record field it holds
+    Type type = Type::text;
+    bool nullable = false;
+    QString constraint;  ///< e.g. a REFERENCES or CHECK clause; empty for none
+    /// Whether the value is written as it is (no type converter) and so is checked against
+    /// the column before a write.
+    bool validated = true;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,164 @@
+#include "core/data/database/main_database.h"
+
+#include <sqlite3.h>
+
+#include "core/data/database/database_error.h"
+
+namespace vantrel {
+
+MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
+    : m_native(std::move(native)), m_notifier(std::make_shared<TableUpdateNotifier>()) {
+    m_native->setOpeningSteps(&MainDatabase::runOpeningSteps);
+    // What ON DELETE CASCADE removes along with a deleted row.
+    m_notifier->addDeleteCascade(Categories::info().name(), {Programs::info().name()});
+    m_notifier->addDeleteCascade(Programs::info().name(),
+                                 {ScriptFiles::info().name(), CommandsExecuteTable::info().name(),
+                                  CommandsCopy::info().name(), CommandsDelete::info().name(),
+                                  CommandsMove::info().name(), CommandsMakeDir::info().name()});
+}
+
+const std::vector<const TableInfo*>& MainDatabase::tables() {
+    static const std::vector<const TableInfo*> all{
+        &Categories::info(),           &Programs::info(),       &ScriptFiles::info(),
+        &CommandsExecuteTable::info(), &CommandsCopy::info(),   &CommandsDelete::info(),
+        &CommandsMove::info(),         &CommandsMakeDir::info()};
+    return all;
+}
+
+const Categories& MainDatabase::categories() const {
+    static const Categories table;
+    return table;
+}
+const Programs& MainDatabase::programs() const {
+    static const Programs table;
+    return table;
+}
+const ScriptFiles& MainDatabase::scriptFiles() const {
+    static const ScriptFiles table;
+    return table;
+}
+const CommandsExecuteTable& MainDatabase::commandsExecuteTable() const {
+    static const CommandsExecuteTable table;
+    return table;
+}
+const CommandsCopy& MainDatabase::commandsCopy() const {
+    static const CommandsCopy table;
+    return table;
+}
+const CommandsDelete& MainDatabase::commandsDelete() const {
+    static const CommandsDelete table;
+    return table;
+}
+const CommandsMove& MainDatabase::commandsMove() const {
+    static const CommandsMove table;
+    return table;
+}
+const CommandsMakeDir& MainDatabase::commandsMakeDir() const {
+    static const CommandsMakeDir table;
+    return table;
+}
+
+void MainDatabase::runOpeningSteps(NativeDatabase& native) {
+    const QString file = QStringLiteral("The catalogue database \"%1\"").arg(native.filePath());
+    qint64 version = 0;
+    {
+        auto statement = native.prepare(QStringLiteral("PRAGMA user_version"));
+        if (statement.step()) version = statement.integer(0);
+    }
+    // Checked before anything is written, so that a damaged file is left exactly as it is.
+    {
+        auto statement = native.prepare(QStringLiteral("PRAGMA quick_check"));
+        QStringList problems;
+        while (statement.step()) problems << statement.text(0);
+        if (problems != QStringList{QStringLiteral("ok")}) {
+            throw DatabaseError(native.filePath(), SQLITE_CORRUPT,
+                                QStringLiteral("%1 is damaged: %2")
+                                    .arg(file, problems.join(QStringLiteral("; ")).left(500)));
+        }
+    }
+    if (version > kSchemaVersion) {
+        throw DatabaseError(native.filePath(), 0,
+                            QStringLiteral("%1 has schema version %2, which is newer than the "
+                                           "version %3 this program knows; it was not changed")
+                                .arg(file)
+                                .arg(version)
+                                .arg(kSchemaVersion));
+    }
+    if (version < 0) {
+        throw DatabaseError(native.filePath(), 0,
+                            QStringLiteral("%1 has schema version %2, from which there is no "
+                                           "upgrade; it was not changed")
+                                .arg(file)
+                                .arg(version));
+    }
+    if (version == 0) {
+        native.execute(QStringLiteral("BEGIN"));
+        try {
+            for (const TableInfo* table : tables()) native.execute(table->createStatement());
+            native.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            native.execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (native.inTransaction()) native.execute(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+    native.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+int MainDatabase::runWrite(const TableInfo& table, const QString& sql, SqlRow row,
+                           const Where* where, int firstWhereParameter) {
+    table.validate(row);
+    auto statement = m_native->prepare(sql);
+    statement.bindAll(row);
+    if (where) statement.bindAll(where->arguments(), firstWhereParameter);
+    statement.run();
+    const int changed = m_native->changes();
+    if (changed > 0) written(table, false);
+    return changed;
+}
+
+int MainDatabase::runDelete(const TableInfo& table, const Where& where) {
+    auto statement = m_native->prepare(table.deleteSql() + where.clause());
+    statement.bindAll(where.arguments());
+    statement.run();
+    const int changed = m_native->changes();
+    if (changed > 0) written(table, true);
+    return changed;
+}
+
+void MainDatabase::written(const TableInfo& table, bool isDelete) {
+    const QSet<QString> changed =
+        isDelete ? m_notifier->reachedByDelete(table.name()) : QSet<QString>{table.name()};
+    if (m_changedInTransaction) {
+        m_changedInTransaction->unite(changed);
+    } else {
+        m_notifier->notify(changed);
+    }
+}
+
+void MainDatabase::transaction(const std::function<void()>& body) {
+    if (m_changedInTransaction) {
+        throw StateError(QStringLiteral("A transaction is already running"));
+    }
+    m_native->execute(QStringLiteral("BEGIN"));
+    m_changedInTransaction.emplace();
+    try {
+        body();
+        m_native->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_changedInTransaction.reset();
+        if (m_native->inTransaction()) {
+            try {
+                m_native->execute(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+                // The first error is the one the caller needs to see.
+            }
+        }
+        throw;
+    }
+    const QSet<QString> changed = std::move(*m_changedInTransaction);
+    m_changedInTransaction.reset();
+    m_notifier->notify(changed);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/async/stream.h"
+#include "core/data/database/native_database.h"
+#include "core/data/database/state_error.h"
+#include "core/data/database/table_info.h"
+#include "core/data/database/table_update_notifier.h"
+#include "core/data/database/where.h"
+#include "core/data/entities/tables/categories.h"
+#include "core/data/entities/tables/commands_copy.h"
+#include "core/data/entities/tables/commands_delete.h"
+#include "core/data/entities/tables/commands_execute_table.h"
+#include "core/data/entities/tables/commands_make_dir.h"
+#include "core/data/entities/tables/commands_move.h"
+#include "core/data/entities/tables/programs.h"
+#include "core/data/entities/tables/script_files.h"
+
+namespace vantrel {
+
+/// The catalogue database: the eight tables over one NativeDatabase connection, typed reads
+/// and full-row writes, transactions, and watched queries that run again after every
+/// committed write to a table they read. The schema is created when the file is first
+/// opened. Every value reaches SQLite as a bound parameter.
+class MainDatabase {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    explicit MainDatabase(std::shared_ptr<NativeDatabase> native);
+    MainDatabase(const MainDatabase&) = delete;
+    MainDatabase& operator=(const MainDatabase&) = delete;
+
+    [[nodiscard]] NativeDatabase& native() const { return *m_native; }
+
+    /// The declarations of the eight tables, in creation order.
+    [[nodiscard]] static const std::vector<const TableInfo*>& tables();
+    [[nodiscard]] const Categories& categories() const;
+    [[nodiscard]] const Programs& programs() const;
+    [[nodiscard]] const ScriptFiles& scriptFiles() const;
+    [[nodiscard]] const CommandsExecuteTable& commandsExecuteTable() const;
+    [[nodiscard]] const CommandsCopy& commandsCopy() const;
+    [[nodiscard]] const CommandsDelete& commandsDelete() const;
+    [[nodiscard]] const CommandsMove& commandsMove() const;
+    [[nodiscard]] const CommandsMakeDir& commandsMakeDir() const;
+
+    /// The rows that match, in SQLite's table order.
+    template <typename Table>
+    [[nodiscard]] QList<typename Table::Record> select(const Table&,
+                                                       const Where& where = Where::all()) {
+        return selectRows<Table>(*m_native, where);
+    }
+
+    /// The one matching row, or none; more than one is a StateError.
+    template <typename Table>
+    [[nodiscard]] std::optional<typename Table::Record> selectSingleOrNull(const Table& table,
+                                                                           const Where& where) {
+        auto rows = select(table, where);
+        if (rows.size() > 1) {
+            throw StateError(QStringLiteral("%1 rows of %2 match where at most one is expected")
+                                 .arg(rows.size())
+                                 .arg(Table::info().name()));
+        }
+        if (rows.isEmpty()) return std::nullopt;
+        return rows.first();
+    }
+
+    /// The rows that match, when first listened to and again after every committed write
+    /// that changes the table. Runs are posted to the event loop; several writes before a
+    /// run give one run. A failing run delivers its error on the stream.
+    template <typename Table>
+    [[nodiscard]] Stream<QList<typename Table::Record>> watch(const Table&,
+                                                              Where where = Where::all()) {
+        return watchQuery<QList<typename Table::Record>>(
+            {Table::info().name()}, [where = std::move(where)](NativeDatabase& native) {
+                return selectRows<Table>(native, where);
+            });
+    }
+
+    /// Inserts the full row.
+    template <typename Table>
+    void insert(const Table&, const typename Table::Record& record) {
+        runWrite(Table::info(), Table::info().insertSql(), Table::toRow(record));
+    }
+
+    /// Inserts the full row, or updates every column of the row with the same primary key.
+    template <typename Table>
+    void insertOrUpdate(const Table&, const typename Table::Record& record) {
+        runWrite(Table::info(), Table::info().insertOrUpdateSql(), Table::toRow(record));
+    }
+
+    /// Inserts the full row and returns it as stored (with its generated id, if any).
+    template <typename Table>
+    typename Table::Record insertReturning(const Table&, const typename Table::Record& record) {
+        const TableInfo& info = Table::info();
+        SqlRow row = Table::toRow(record);
+        info.validate(row);
+        auto statement = m_native->prepare(info.insertReturningSql());
+        statement.bindAll(row);
+        if (!statement.step()) {
+            throw StateError(
+                QStringLiteral("No row came back from inserting into %1").arg(info.name()));
+        }
+        auto stored = Table::fromRow(statement);
+        statement.run();
+        written(info, false);
+        return stored;
+    }
+
+    /// Sets every column of the matching rows to the record's values; returns the number
+    /// of rows changed.
+    template <typename Table>
+    int update(const Table&, const typename Table::Record& record, const Where& where) {
+        const TableInfo& info = Table::info();
+        SqlRow row = Table::toRow(record);
+        const int firstWhereParameter = int(row.size()) + 1;
+        return runWrite(info, info.updateSql() + where.clause(), std::move(row), &where,
+                        firstWhereParameter);
+    }
+
+    /// Deletes the matching rows; returns the number deleted.
+    template <typename Table>
+    int deleteWhere(const Table&, const Where& where) {
+        return runDelete(Table::info(), where);
+    }
+
+    /// Plain inserts of every record, in list order, with one prepared statement. Use it
+    /// inside transaction() to make the whole list one batch.
+    template <typename Table>
+    void insertAll(const Table&, const QList<typename Table::Record>& records) {
+        if (records.isEmpty()) return;
+        const TableInfo& info = Table::info();
+        auto statement = m_native->prepare(info.insertSql());
+        for (const auto& record : records) {
+            const SqlRow row = Table::toRow(record);
+            info.validate(row);
+            statement.bindAll(row);
+            statement.run();
+            statement.reset();
+        }
+        written(info, false);
+    }
+
+    /// Runs body inside one transaction: everything it writes is committed together, or
+    /// rolled back when it throws (the exception is passed on). Watched queries hear of the
+    /// writes after the commit, and not at all after a rollback. Transactions do not nest.
+    void transaction(const std::function<void()>& body);
+
+private:
+    template <typename Table>
+    static QList<typename Table::Record> selectRows(NativeDatabase& native, const Where& where) {
+        auto statement = native.prepare(Table::info().selectSql() + where.clause());
+        statement.bindAll(where.arguments());
+        QList<typename Table::Record> rows;
+        while (statement.step()) rows.push_back(Table::fromRow(statement));
+        return rows;
+    }
+
+    template <typename T>
+    Stream<T> watchQuery(QSet<QString> tables, std::function<T(NativeDatabase&)> query);
+
+    static void runOpeningSteps(NativeDatabase& native);
+    /// Validates and writes one row; returns the number of rows changed.
+    int runWrite(const TableInfo& table, const QString& sql, SqlRow row,
+                 const Where* where = nullptr, int firstWhereParameter = 0);
+    int runDelete(const TableInfo& table, const Where& where);
+    /// Records that a write changed `table`; watchers hear of it now, or at the commit.
+    void written(const TableInfo& table, bool isDelete);
+
+    std::shared_ptr<NativeDatabase> m_native;
+    std::shared_ptr<TableUpdateNotifier> m_notifier;
+    std::optional<QSet<QString>> m_changedInTransaction;
+};
+
+template <typename T>
+Stream<T> MainDatabase::watchQuery(QSet<QString> tables, std::function<T(NativeDatabase&)> query) {
+    std::weak_ptr<NativeDatabase> weakNative = m_native;
+    std::weak_ptr<TableUpdateNotifier> weakNotifier = m_notifier;
+    return Stream<T>([=](typename Stream<T>::Sink sink) -> std::function<void()> {
+        struct State {
+            bool scheduled = false;
+            bool cancelled = false;
+        };
+        auto state = std::make_shared<State>();
+        auto run = [state, sink, weakNative, query] {
+            state->scheduled = false;
+            if (state->cancelled || !sink->isOpen()) return;
+            auto native = weakNative.lock();
+            if (!native) {
+                sink->addError(std::make_exception_ptr(
+                    StateError(QStringLiteral("The catalogue database has been closed"))));
+                return;
+            }
+            std::optional<T> result;
+            try {
+                result.emplace(query(*native));
+            } catch (...) {
+                sink->addError(std::current_exception());
+                return;
+            }
+            sink->add(*result);
+        };
+        auto schedule = [state, run] {
+            if (state->scheduled || state->cancelled) return;
+            state->scheduled = true;
+            QTimer::singleShot(0, run);
+        };
+        schedule();
+        TableUpdateNotifier::ListenerId id = 0;
+        if (auto notifier = weakNotifier.lock()) id = notifier->addListener(tables, schedule);
+        return [state, weakNotifier, id] {
+            state->cancelled = true;
+            if (auto notifier = weakNotifier.lock()) notifier->removeListener(id);
+        };
+    });
+}
+
+}  // namespace vantrel

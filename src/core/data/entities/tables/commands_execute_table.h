@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/data/database/sql_value.h"
+#include "core/data/database/statement.h"
+#include "core/data/database/table_info.h"
+#include "core/data/entities/commands/command_execute.h"
+
+namespace vantrel {
+
+/// The `commands_execute_table` table, holding CommandExecute records.
+class CommandsExecuteTable {
+public:
+    using Record = CommandExecute;
+    [[nodiscard]] static const TableInfo& info();
+    [[nodiscard]] static SqlRow toRow(const CommandExecute& command);
+    [[nodiscard]] static CommandExecute fromRow(const Statement& row);
+};
+
+}  // namespace vantrel

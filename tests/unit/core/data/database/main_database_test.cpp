@@ -1,0 +1,637 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/data/database/database_error.h"
+#include "core/data/database/invalid_data_error.h"
+#include "core/data/database/main_database.h"
+#include "unit/core/data/catalogue_test_support.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+const QStringList kExpectedTables{
+    QStringLiteral("CREATE TABLE \"categories\" (\"id\" TEXT NOT NULL, \"category_name\" TEXT NOT "
+                   "NULL, PRIMARY KEY (\"id\"))"),
+    QStringLiteral(
+        "CREATE TABLE \"programs\" (\"id\" TEXT NOT NULL, \"fk_category_id\" TEXT NOT NULL "
+        "REFERENCES categories (id) ON DELETE CASCADE, \"name\" TEXT NOT NULL, \"description\" "
+        "TEXT NULL, \"selected_by_default\" INTEGER NOT NULL CHECK (\"selected_by_default\" IN "
+        "(0, 1)), \"force_install\" INTEGER NOT NULL CHECK (\"force_install\" IN (0, 1)), "
+        "\"program_command_storage_type\" INTEGER NOT NULL, PRIMARY KEY (\"id\"))"),
+    QStringLiteral("CREATE TABLE \"script_files\" (\"id\" TEXT NOT NULL, \"fk_program\" TEXT NOT "
+                   "NULL REFERENCES programs (id) ON DELETE CASCADE, \"path\" TEXT NOT NULL, "
+                   "PRIMARY KEY (\"id\"))"),
+    QStringLiteral("CREATE TABLE \"commands_execute_table\" (\"id\" TEXT NOT NULL, "
+                   "\"fk_program_id\" TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, "
+                   "\"index\" INTEGER NOT NULL, \"executable_file\" TEXT NOT NULL, "
+                   "\"expected_exit_code\" INTEGER NULL, \"arguments\" TEXT NOT NULL, PRIMARY "
+                   "KEY (\"id\"))"),
+    QStringLiteral("CREATE TABLE \"commands_copy\" (\"id\" TEXT NOT NULL, \"fk_program_id\" TEXT "
+                   "NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER NOT "
+                   "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL, "
+                   "PRIMARY KEY (\"id\"))"),
+    QStringLiteral("CREATE TABLE \"commands_delete\" (\"id\" TEXT NOT NULL, \"fk_program_id\" "
+                   "TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER "
+                   "NOT NULL, \"target_entity\" TEXT NOT NULL, \"recursive\" INTEGER NOT NULL "
+                   "CHECK (\"recursive\" IN (0, 1)), PRIMARY KEY (\"id\"))"),
+    QStringLiteral("CREATE TABLE \"commands_move\" (\"id\" TEXT NOT NULL, \"fk_program_id\" TEXT "
+                   "NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER NOT "
+                   "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL)"),
+    QStringLiteral("CREATE TABLE \"commands_make_dir\" (\"id\" TEXT NOT NULL, \"fk_program_id\" "
+                   "TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER "
+                   "NOT NULL, \"target_directory\" TEXT NOT NULL, PRIMARY KEY (\"id\"))"),
+};
+
+const QRegularExpression kUuidV4(
+    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+
+}  // namespace
+
+class MainDatabaseTest : public CatalogueTest {
+protected:
+    /// A category "c" with a program "p", the owners most command rows need.
+    void addOwners() {
+        db().insert(db().categories(), category(QStringLiteral("c")));
+        db().insert(db().programs(), program(QStringLiteral("p"), QStringLiteral("c")));
+    }
+    qint64 foreignKeysSetting() {
+        auto statement = db().native().prepare(QStringLiteral("PRAGMA foreign_keys"));
+        return statement.step() ? statement.integer(0) : -1;
+    }
+};
+
+// ---- opening and schema ---------------------------------------------------------------------
+
+TEST_F(MainDatabaseTest, firstStatementCreatesTheDataFolderAndExactlyTheSchema) {
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("data")));
+    (void)database();
+    EXPECT_FALSE(QFileInfo::exists(databasePath())) << "opened before the first statement";
+
+    EXPECT_TRUE(db().select(db().categories()).isEmpty());
+
+    auto connection = raw();
+    QStringList tables;
+    QStringList otherObjects;
+    for (const auto& row : connection.query(
+             QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"))) {
+        if (row[0] == QLatin1String("table")) {
+            tables << row[2];
+        } else {
+            otherObjects << row[1];
+        }
+    }
+    EXPECT_EQ(tables, kExpectedTables);
+    // Only the indexes SQLite makes for the seven primary keys.
+    EXPECT_EQ(otherObjects.size(), 7);
+    for (const auto& name : otherObjects) {
+        EXPECT_TRUE(name.startsWith(QLatin1String("sqlite_autoindex_"))) << name.toStdString();
+    }
+    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    EXPECT_EQ(foreignKeysSetting(), 1);
+}
+
+TEST_F(MainDatabaseTest, reopeningChangesNothingInTheFileAndSwitchesForeignKeysOnAgain) {
+    addOwners();
+    const auto schemaBefore = raw().query(QStringLiteral("SELECT * FROM sqlite_master"));
+    closeDatabase();
+    const QByteArray bytesBefore = databaseBytes();
+    ASSERT_FALSE(bytesBefore.isEmpty());
+
+    EXPECT_EQ(db().select(db().programs()).size(), 1);
+    EXPECT_EQ(foreignKeysSetting(), 1);
+    EXPECT_THROW(db().insert(db().programs(), program(QStringLiteral("q"), QStringLiteral("none"))),
+                 DatabaseError);
+
+    EXPECT_EQ(databaseBytes(), bytesBefore);
+    EXPECT_EQ(raw().query(QStringLiteral("SELECT * FROM sqlite_master")), schemaBefore);
+}
+
+TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* expectedPhrase;
+    };
+    const auto withVersion = [](int version) {
+        return [version](const QString& path) {
+            RawConnection connection(path);
+            connection.execute(QStringLiteral("CREATE TABLE \"categories\" (\"id\" TEXT); INSERT "
+                                              "INTO \"categories\" VALUES ('x'); PRAGMA "
+                                              "user_version = %1")
+                                   .arg(version));
+        };
+    };
+    const QList<Case> cases{
+        {"not SQLite",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(
+                 QByteArray("These are the notes of a user, not a database.\n").repeated(200));
+         },
+         "not a database"},
+        {"damaged pages",
+         [](const QString& path) {
+             {
+                 MainDatabase database(std::make_shared<NativeDatabase>(path));
+                 for (int i = 0; i < 50; ++i) {
+                     database.insert(database.categories(),
+                                     category(QString(), QStringLiteral("n%1").arg(i)));
+                 }
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_GT(file.size(), 3 * 4096);
+             file.seek(4096);  // the second page: the root of the first table
+             file.write(QByteArray(4096, char(0x5a)));
+         },
+         "damaged"},
+        {"newer schema version", withVersion(2), "schema version 2"},
+        {"negative schema version", withVersion(-1), "schema version -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeDatabase();
+        QDir(QStringLiteral("data")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
+        c.make(databasePath());
+        const QByteArray before = databaseBytes();
+        ASSERT_FALSE(before.isEmpty());
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::string message =
+                thrownMessage([&] { (void)db().select(db().categories()); });
+            EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.expectedPhrase), std::string::npos) << message;
+            EXPECT_THROW(db().insert(db().categories(), category(QString())), DatabaseError);
+        }
+        EXPECT_EQ(databaseBytes(), before);
+    }
+}
+
+TEST_F(MainDatabaseTest, placesThatCannotBeWrittenFailWithTheirName) {
+    // "data" is a file, so the folder cannot be made.
+    {
+        QFile blocker(QStringLiteral("data"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    std::string message = thrownMessage([&] { (void)db().select(db().categories()); });
+    EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be created"), std::string::npos) << message;
+    closeDatabase();
+    ASSERT_TRUE(QFile::remove(QStringLiteral("data")));
+
+    // The database path is a folder.
+    ASSERT_TRUE(QDir().mkpath(databasePath()));
+    message = thrownMessage([&] { (void)db().select(db().categories()); });
+    EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be opened"), std::string::npos) << message;
+    closeDatabase();
+    ASSERT_TRUE(QDir(databasePath()).removeRecursively());
+}
+
+TEST_F(MainDatabaseTest, aFileThatCannotBeWrittenFailsAtOnceAndStaysUntouched) {
+    (void)db().select(db().categories());
+    closeDatabase();
+    const QByteArray before = databaseBytes();
+    const QString path = databasePath();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    // Permissions do not bind the superuser; the immutable flag does.
+    struct Unlock {
+        QString path;
+        bool immutable = false;
+        ~Unlock() {
+            if (immutable)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    } unlock{path};
+    const auto writable = [&] {
+        QFile probe(path);
+        return probe.open(QIODevice::ReadWrite);
+    };
+#ifdef Q_OS_LINUX
+    if (writable()) {
+        unlock.immutable =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+#endif
+    if (writable()) GTEST_SKIP() << "cannot make the file read-only for this user";
+
+    const std::string message = thrownMessage([&] { (void)db().select(db().categories()); });
+    EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+    EXPECT_EQ(databaseBytes(), before);
+}
+
+// ---- writing and reading rows -------------------------------------------------------------
+
+TEST_F(MainDatabaseTest, anEmptyIdIsStoredAsANewVersion4Uuid) {
+    const Category stored = db().insertReturning(db().categories(), category(QString()));
+    EXPECT_TRUE(kUuidV4.match(stored.id()).hasMatch()) << stored.id().toStdString();
+    EXPECT_EQ(raw().scalar(QStringLiteral("SELECT id FROM categories")), stored.id());
+
+    db().insert(db().programs(), program(QString(), stored.id()));
+    db().insert(db().programs(), program(QString(), stored.id()));
+    db().insert(db().programs(), program(QStringLiteral("given"), stored.id()));
+    QStringList ids;
+    for (const auto& p : db().select(db().programs())) ids << p.id();
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_TRUE(kUuidV4.match(ids[0]).hasMatch());
+    EXPECT_TRUE(kUuidV4.match(ids[1]).hasMatch());
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(ids[2], QStringLiteral("given"));
+}
+
+TEST_F(MainDatabaseTest, argumentsRoundTripThroughTheJsonColumn) {
+    addOwners();
+    const QStringList arguments{QStringLiteral("C:\\Program Files\\App"),
+                                QStringLiteral("--title=\"My App\""), QString(),
+                                QStringLiteral("ünï, cødé")};
+    const CommandExecute withArguments(QStringLiteral("e1"), QStringLiteral("p"), 0,
+                                       FileSystemEntity::file(QStringLiteral("setup.exe")), 0,
+                                       arguments);
+    const CommandExecute withoutArguments(QStringLiteral("e2"), QStringLiteral("p"), 1,
+                                          FileSystemEntity::file(QStringLiteral("setup.exe")), 0,
+                                          {});
+    db().insert(db().commandsExecuteTable(), withArguments);
+    db().insert(db().commandsExecuteTable(), withoutArguments);
+
+    EXPECT_EQ(
+        raw().query(QStringLiteral("SELECT arguments FROM commands_execute_table ORDER BY id")),
+        (QList<QStringList>{
+            {QStringLiteral("[\"C:\\\\Program Files\\\\App\",\"--title=\\\"My App\\\"\",\"\","
+                            "\"ünï, cødé\"]")},
+            {QStringLiteral("[]")}}));
+    EXPECT_EQ(db().select(db().commandsExecuteTable()),
+              (QList<CommandExecute>{withArguments, withoutArguments}));
+}
+
+TEST_F(MainDatabaseTest, absentOptionalFieldsAreStoredAsNullAndReadBackAbsent) {
+    db().insert(db().categories(), category(QStringLiteral("c")));
+    const Program without(QStringLiteral("p1"), QStringLiteral("c"), QStringLiteral("A"),
+                          std::nullopt, true, false, ProgramCommandStorageType::script);
+    const Program empty(QStringLiteral("p2"), QStringLiteral("c"), QStringLiteral("B"), QString(),
+                        false, true, ProgramCommandStorageType::persistent);
+    db().insert(db().programs(), without);
+    db().insert(db().programs(), empty);
+    const CommandExecute noCode(QStringLiteral("e1"), QStringLiteral("p1"), 0,
+                                FileSystemEntity::file(QStringLiteral("a.exe")), std::nullopt, {});
+    const CommandExecute zeroCode(QStringLiteral("e2"), QStringLiteral("p1"), 1,
+                                  FileSystemEntity::file(QStringLiteral("a.exe")), 0, {});
+    db().insert(db().commandsExecuteTable(), noCode);
+    db().insert(db().commandsExecuteTable(), zeroCode);
+
+    auto connection = raw();
+    EXPECT_EQ(connection.query(
+                  QStringLiteral("SELECT description IS NULL, selected_by_default, force_install, "
+                                 "program_command_storage_type FROM programs ORDER BY id")),
+              (QList<QStringList>{{"1", "1", "0", "0"}, {"0", "0", "1", "1"}}));
+    EXPECT_EQ(connection.query(QStringLiteral(
+                  "SELECT expected_exit_code IS NULL FROM commands_execute_table ORDER BY id")),
+              (QList<QStringList>{{"1"}, {"0"}}));
+    EXPECT_EQ(db().select(db().programs()), (QList<Program>{without, empty}));
+    EXPECT_EQ(db().select(db().commandsExecuteTable()), (QList<CommandExecute>{noCode, zeroCode}));
+}
+
+TEST_F(MainDatabaseTest, theKindOfAnEntityPathIsDecidedWhenTheRowIsRead) {
+    addOwners();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("payload")));
+    // Entered as files: the kind given on the way in does not matter.
+    db().insert(db().commandsCopy(),
+                CommandCopy(QStringLiteral("c1"), QStringLiteral("p"), 0,
+                            FileSystemEntity::file(QStringLiteral("payload")),
+                            FileSystemEntity::directory(QStringLiteral("missing"))));
+    db().insert(db().commandsDelete(),
+                CommandDelete(QStringLiteral("d1"), QStringLiteral("p"), 1,
+                              FileSystemEntity::file(QStringLiteral("payload")), true));
+    db().insert(db().commandsMove(), CommandMove(QStringLiteral("m1"), QStringLiteral("p"), 2,
+                                                 FileSystemEntity::file(QStringLiteral("payload")),
+                                                 FileSystemEntity::file(QStringLiteral("target"))));
+    // Fields of fixed kind keep it whatever is on disk.
+    db().insert(db().commandsExecuteTable(),
+                CommandExecute(QStringLiteral("e1"), QStringLiteral("p"), 3,
+                               FileSystemEntity::file(QStringLiteral("payload")), 0, {}));
+    db().insert(db().commandsMakeDir(),
+                CommandMakeDir(QStringLiteral("k1"), QStringLiteral("p"), 4,
+                               FileSystemEntity::directory(QStringLiteral("not-there"))));
+
+    const auto dir = FileSystemEntity::directory(QStringLiteral("payload"));
+    const auto file = FileSystemEntity::file(QStringLiteral("payload"));
+    EXPECT_EQ(db().select(db().commandsCopy()).first().sourceFile(), dir);
+    EXPECT_EQ(db().select(db().commandsCopy()).first().destinationFile(),
+              FileSystemEntity::file(QStringLiteral("missing")));
+    EXPECT_EQ(db().select(db().commandsDelete()).first().targetEntity(), dir);
+    EXPECT_EQ(db().select(db().commandsMove()).first().sourceFile(), dir);
+    EXPECT_EQ(db().select(db().commandsExecuteTable()).first().executableFile(), file);
+
+    ASSERT_TRUE(QDir(QStringLiteral("payload")).removeRecursively());
+    EXPECT_EQ(db().select(db().commandsCopy()).first().sourceFile(), file);
+    EXPECT_EQ(db().select(db().commandsDelete()).first().targetEntity(), file);
+    EXPECT_EQ(db().select(db().commandsMove()).first().sourceFile(), file);
+    EXPECT_EQ(db().select(db().commandsMakeDir()).first().targetDirectory(),
+              FileSystemEntity::directory(QStringLiteral("not-there")));
+}
+
+TEST_F(MainDatabaseTest, duplicateIdsAreStoredInMoveButRefusedInCopy) {
+    addOwners();
+    db().insert(db().commandsMove(), moveAt(QStringLiteral("same"), QStringLiteral("p"), 0));
+    db().insert(db().commandsMove(), moveAt(QStringLiteral("same"), QStringLiteral("p"), 1));
+    EXPECT_EQ(db().select(db().commandsMove()).size(), 2);
+
+    db().insert(db().commandsCopy(), copyAt(QStringLiteral("same"), QStringLiteral("p"), 0));
+    const std::string message = thrownMessage([&] {
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("same"), QStringLiteral("p"), 1));
+    });
+    EXPECT_NE(message.find("UNIQUE constraint failed: commands_copy.id"), std::string::npos)
+        << message;
+    EXPECT_EQ(db().select(db().commandsCopy()),
+              QList<CommandCopy>{copyAt(QStringLiteral("same"), QStringLiteral("p"), 0)});
+}
+
+TEST_F(MainDatabaseTest, referencesToMissingOwnersAreRefused) {
+    addOwners();
+    EXPECT_THROW(db().insert(db().programs(), program(QStringLiteral("q"), QStringLiteral("nope"))),
+                 DatabaseError);
+    EXPECT_THROW(db().insert(db().commandsMakeDir(),
+                             makeDirAt(QStringLiteral("k"), QStringLiteral("nope"), 0)),
+                 DatabaseError);
+    EXPECT_THROW(db().insert(db().scriptFiles(),
+                             ScriptFile(QStringLiteral("s"), QStringLiteral("nope"),
+                                        FileSystemEntity::file(QStringLiteral("a.vts")))),
+                 DatabaseError);
+    EXPECT_EQ(raw().scalar(QStringLiteral("SELECT (SELECT count(*) FROM programs) + (SELECT "
+                                          "count(*) FROM commands_make_dir) + (SELECT count(*) "
+                                          "FROM script_files)")),
+              QStringLiteral("1"));
+}
+
+TEST_F(MainDatabaseTest, updateWritesEveryColumnOfTheMatchingRowsOnly) {
+    db().insert(db().categories(), category(QStringLiteral("a"), QStringLiteral("First")));
+    db().insert(db().categories(), category(QStringLiteral("b"), QStringLiteral("Second")));
+    EXPECT_EQ(
+        db().update(db().categories(), category(QStringLiteral("a"), QStringLiteral("Renamed")),
+                    Where::equals(QStringLiteral("id"), QStringLiteral("a"))),
+        1);
+    EXPECT_EQ(db().update(db().categories(), category(QStringLiteral("z"), QStringLiteral("Ghost")),
+                          Where::equals(QStringLiteral("id"), QStringLiteral("z"))),
+              0);
+    EXPECT_EQ(db().select(db().categories()),
+              (QList<Category>{category(QStringLiteral("a"), QStringLiteral("Renamed")),
+                               category(QStringLiteral("b"), QStringLiteral("Second"))}));
+}
+
+TEST_F(MainDatabaseTest, valuesThatLookLikeSqlAreStoredAsText) {
+    const QString name = QStringLiteral("x'); DROP TABLE categories; --");
+    db().insert(db().categories(), category(QStringLiteral("a"), name));
+    EXPECT_EQ(db().select(db().categories(), Where::equals(QStringLiteral("category_name"), name)),
+              QList<Category>{category(QStringLiteral("a"), name)});
+    EXPECT_EQ(
+        db().select(db().categories(), Where::isIn(QStringLiteral("id"),
+                                                   {QStringLiteral("a\"]"), QStringLiteral("a")})),
+        QList<Category>{category(QStringLiteral("a"), name)});
+}
+
+TEST(TableValidation, refusesRowsThatDoNotFitTheTableAndNamesTheField) {
+    const TableInfo& programs = Programs::info();
+    const SqlRow valid{QStringLiteral("p"),
+                       QStringLiteral("c"),
+                       QStringLiteral("Name"),
+                       std::monostate{},
+                       qint64{0},
+                       qint64{1},
+                       qint64{1}};
+    EXPECT_NO_THROW(programs.validate(valid));
+
+    struct Case {
+        std::size_t column;
+        SqlValue value;
+        const char* field;
+    };
+    const QList<Case> cases{
+        {1, std::monostate{}, "fkCategoryId"}, {2, qint64{3}, "name"},
+        {3, qint64{3}, "description"},         {4, QStringLiteral("yes"), "selectedByDefault"},
+        {5, std::monostate{}, "forceInstall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        SqlRow row = valid;
+        row[c.column] = c.value;
+        try {
+            programs.validate(row);
+            ADD_FAILURE() << "accepted";
+        } catch (const InvalidDataError& e) {
+            EXPECT_EQ(e.field(), QString::fromUtf8(c.field));
+        }
+    }
+    EXPECT_THROW(programs.validate(SqlRow(valid.begin(), valid.end() - 1)), InvalidDataError);
+
+    SqlRow command{QStringLiteral("e"),     QStringLiteral("p"), QStringLiteral("0"),
+                   QStringLiteral("a.exe"), std::monostate{},    QStringLiteral("[]")};
+    EXPECT_THROW(CommandsExecuteTable::info().validate(command), InvalidDataError);
+    command[2] = qint64{0};
+    EXPECT_NO_THROW(CommandsExecuteTable::info().validate(command));
+}
+
+TEST_F(MainDatabaseTest, storedValuesTheRecordsCannotHoldFailTheRead) {
+    addOwners();
+    (void)db().select(db().commandsExecuteTable());
+    for (const char* arguments : {"not json", "{\"a\":1}", "[1,2]"}) {
+        SCOPED_TRACE(arguments);
+        raw().execute(QStringLiteral("DELETE FROM commands_execute_table; INSERT INTO "
+                                     "commands_execute_table VALUES ('e', 'p', 0, 'a.exe', NULL, "
+                                     "'%1')")
+                          .arg(QString::fromUtf8(arguments)));
+        EXPECT_THROW((void)db().select(db().commandsExecuteTable()), InvalidDataError);
+    }
+    raw().execute(QStringLiteral("UPDATE programs SET program_command_storage_type = 7"));
+    EXPECT_THROW((void)db().select(db().programs()), InvalidDataError);
+    raw().execute(QStringLiteral("UPDATE programs SET program_command_storage_type = 'one'"));
+    EXPECT_THROW((void)db().select(db().programs()), InvalidDataError);
+}
+
+TEST_F(MainDatabaseTest, selectSingleOrNullRefusesMoreThanOneRow) {
+    addOwners();
+    const Where ofProgram = Where::equals(QStringLiteral("fk_program_id"), QStringLiteral("p"));
+    EXPECT_EQ(db().selectSingleOrNull(db().commandsMove(), ofProgram), std::nullopt);
+    db().insert(db().commandsMove(), moveAt(QStringLiteral("m"), QStringLiteral("p"), 0));
+    EXPECT_EQ(db().selectSingleOrNull(db().commandsMove(), ofProgram),
+              moveAt(QStringLiteral("m"), QStringLiteral("p"), 0));
+    db().insert(db().commandsMove(), moveAt(QStringLiteral("m"), QStringLiteral("p"), 1));
+    EXPECT_THROW((void)db().selectSingleOrNull(db().commandsMove(), ofProgram), StateError);
+}
+
+TEST_F(MainDatabaseTest, aFailedTransactionStoresNothing) {
+    addOwners();
+    EXPECT_THROW(db().transaction([&] {
+        db().insertAll(db().commandsCopy(), {copyAt(QStringLiteral("c1"), QStringLiteral("p"), 0),
+                                             copyAt(QStringLiteral("c2"), QStringLiteral("p"), 1)});
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("c1"), QStringLiteral("p"), 2));
+    }),
+                 DatabaseError);
+    EXPECT_TRUE(db().select(db().commandsCopy()).isEmpty());
+    EXPECT_FALSE(db().native().inTransaction());
+    // The connection is usable again afterwards.
+    db().transaction([&] {
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("c1"), QStringLiteral("p"), 0));
+    });
+    EXPECT_EQ(db().select(db().commandsCopy()).size(), 1);
+}
+
+// ---- watched queries ----------------------------------------------------------------------
+
+TEST_F(MainDatabaseTest, aWatchedQueryEmitsOnListenAndAfterEachWriteToItsTable) {
+    StreamRecorder<QList<Category>> categories(db().watch(db().categories()));
+    EXPECT_TRUE(categories.values().isEmpty()) << "the first result is delivered later";
+    ASSERT_TRUE(categories.waitForValues(1));
+    EXPECT_TRUE(categories.last().isEmpty());
+
+    db().insert(db().categories(), category(QStringLiteral("a"), QStringLiteral("A")));
+    ASSERT_TRUE(categories.waitForValues(2));
+    EXPECT_EQ(categories.last(),
+              QList<Category>{category(QStringLiteral("a"), QStringLiteral("A"))});
+
+    db().update(db().categories(), category(QStringLiteral("a"), QStringLiteral("B")),
+                Where::equals(QStringLiteral("id"), QStringLiteral("a")));
+    ASSERT_TRUE(categories.waitForValues(3));
+    EXPECT_EQ(categories.last(),
+              QList<Category>{category(QStringLiteral("a"), QStringLiteral("B"))});
+
+    // Two writes before the event loop runs give one new result holding both.
+    db().insert(db().categories(), category(QStringLiteral("b")));
+    db().insert(db().categories(), category(QStringLiteral("c")));
+    ASSERT_TRUE(categories.waitForValues(4));
+    drainEvents();
+    EXPECT_EQ(categories.values().size(), 4);
+    EXPECT_EQ(categories.last().size(), 3);
+
+    // Writes elsewhere, or writes that change nothing, do not run it again.
+    db().insert(db().programs(), program(QStringLiteral("p"), QStringLiteral("a")));
+    db().deleteWhere(db().categories(),
+                     Where::equals(QStringLiteral("id"), QStringLiteral("none")));
+    drainEvents();
+    EXPECT_EQ(categories.values().size(), 4);
+
+    db().deleteWhere(db().categories(), Where::equals(QStringLiteral("id"), QStringLiteral("b")));
+    ASSERT_TRUE(categories.waitForValues(5));
+    EXPECT_EQ(categories.last().size(), 2);
+
+    categories.cancel();
+    db().insert(db().categories(), category(QStringLiteral("d")));
+    drainEvents();
+    EXPECT_EQ(categories.values().size(), 5);
+}
+
+TEST_F(MainDatabaseTest, deletingACategoryRunsEveryWatchedQueryTheCascadeReaches) {
+    db().insert(db().categories(), category(QStringLiteral("c")));
+    db().insert(db().categories(), category(QStringLiteral("other")));
+    db().insert(db().programs(), program(QStringLiteral("p"), QStringLiteral("c")));
+    db().insert(db().programs(), program(QStringLiteral("kept"), QStringLiteral("other")));
+    db().insert(db().scriptFiles(), ScriptFile(QStringLiteral("s"), QStringLiteral("p"),
+                                               FileSystemEntity::file(QStringLiteral("a.vts"))));
+    const QString p = QStringLiteral("p");
+    db().insert(db().commandsExecuteTable(), execAt(QStringLiteral("e"), p, 0));
+    db().insert(db().commandsCopy(), copyAt(QStringLiteral("c"), p, 1));
+    db().insert(db().commandsDelete(), deleteAt(QStringLiteral("d"), p, 2));
+    db().insert(db().commandsMove(), moveAt(QStringLiteral("m"), p, 3));
+    db().insert(db().commandsMakeDir(), makeDirAt(QStringLiteral("k"), p, 4));
+    db().insert(db().commandsMakeDir(), makeDirAt(QStringLiteral("k2"), QStringLiteral("kept"), 0));
+
+    StreamRecorder<QList<Category>> categories(db().watch(db().categories()));
+    StreamRecorder<QList<Program>> programs(db().watch(db().programs()));
+    StreamRecorder<QList<ScriptFile>> scripts(db().watch(db().scriptFiles()));
+    StreamRecorder<QList<CommandExecute>> executes(db().watch(db().commandsExecuteTable()));
+    StreamRecorder<QList<CommandCopy>> copies(db().watch(db().commandsCopy()));
+    StreamRecorder<QList<CommandDelete>> deletes(db().watch(db().commandsDelete()));
+    StreamRecorder<QList<CommandMove>> moves(db().watch(db().commandsMove()));
+    StreamRecorder<QList<CommandMakeDir>> makeDirs(db().watch(db().commandsMakeDir()));
+    const auto counts = [&] {
+        return QList<qsizetype>{categories.values().size(), programs.values().size(),
+                                scripts.values().size(),    executes.values().size(),
+                                copies.values().size(),     deletes.values().size(),
+                                moves.values().size(),      makeDirs.values().size()};
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return !counts().contains(0); }));
+    ASSERT_EQ(counts(), QList<qsizetype>(8, 1));
+
+    db().deleteWhere(db().categories(), Where::equals(QStringLiteral("id"), QStringLiteral("c")));
+    ASSERT_TRUE(processEventsUntil([&] { return !counts().contains(1); }));
+    drainEvents();
+    EXPECT_EQ(counts(), QList<qsizetype>(8, 2));
+
+    EXPECT_EQ(categories.last(), QList<Category>{category(QStringLiteral("other"))});
+    EXPECT_EQ(programs.last(),
+              QList<Program>{program(QStringLiteral("kept"), QStringLiteral("other"))});
+    EXPECT_TRUE(scripts.last().isEmpty());
+    EXPECT_TRUE(executes.last().isEmpty());
+    EXPECT_TRUE(copies.last().isEmpty());
+    EXPECT_TRUE(deletes.last().isEmpty());
+    EXPECT_TRUE(moves.last().isEmpty());
+    EXPECT_EQ(makeDirs.last(),
+              QList<CommandMakeDir>{makeDirAt(QStringLiteral("k2"), QStringLiteral("kept"), 0)});
+}
+
+TEST_F(MainDatabaseTest, watchersHearOfATransactionOnlyAfterItsCommit) {
+    addOwners();
+    StreamRecorder<QList<CommandCopy>> copies(db().watch(db().commandsCopy()));
+    ASSERT_TRUE(copies.waitForValues(1));
+
+    db().transaction([&] {
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("c1"), QStringLiteral("p"), 0));
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("c2"), QStringLiteral("p"), 1));
+        drainEvents();
+        EXPECT_EQ(copies.values().size(), 1) << "ran before the commit";
+    });
+    ASSERT_TRUE(copies.waitForValues(2));
+    EXPECT_EQ(copies.last().size(), 2);
+
+    EXPECT_THROW(db().transaction([&] {
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("c3"), QStringLiteral("p"), 2));
+        throw std::runtime_error("given up");
+    }),
+                 std::runtime_error);
+    drainEvents();
+    EXPECT_EQ(copies.values().size(), 2);
+}
+
+TEST_F(MainDatabaseTest, aFailingWatchedQueryDeliversItsErrorAndGoesOnAfterTheNextWrite) {
+    addOwners();
+    raw().execute(
+        QStringLiteral("INSERT INTO commands_execute_table VALUES ('bad', 'p', 0, "
+                       "'a.exe', NULL, 'not json')"));
+    StreamRecorder<QList<CommandExecute>> executes(db().watch(db().commandsExecuteTable()));
+    ASSERT_TRUE(executes.waitForErrors(1));
+    EXPECT_TRUE(executes.values().isEmpty());
+
+    db().deleteWhere(db().commandsExecuteTable(),
+                     Where::equals(QStringLiteral("id"), QStringLiteral("bad")));
+    ASSERT_TRUE(executes.waitForValues(1));
+    EXPECT_TRUE(executes.last().isEmpty());
+    EXPECT_EQ(executes.errors().size(), 1);
+}
+
+TEST_F(MainDatabaseTest, aWatchedQueryOnAnUnusableFileDeliversTheOpeningError) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    StreamRecorder<QList<Program>> programs(db().watch(db().programs()));
+    ASSERT_TRUE(programs.waitForErrors(1));
+    try {
+        std::rethrow_exception(programs.errors().first());
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.filePath(), programDatabasePath());
+    } catch (...) {
+        ADD_FAILURE() << "not a DatabaseError";
+    }
+}
