@@ -40,7 +40,7 @@ void error(const QString& message) {
 
 int parse(const QString& filePath) {
     using namespace vantrel;
-    vantrel::ProviderContainer container;
+    ProviderContainer container;
     // There is no edited program here, so every command gets one freshly reserved program id.
     auto parser = std::make_shared<const VantrelParser>(
         VantrelParser::standard(std::make_shared<GetEditingProgramIdUsecase>(
