@@ -1,8 +1,13 @@
 #include "app/application.h"
 
-#include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QQmlEngine>
+
+#include "app/main_window.h"
+#include "core/localization/localization_service.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
@@ -10,10 +15,19 @@ namespace vantrel {
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vantrel/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
+    applyApplicationStyle();
+
+    // Declared before the engine so that every QML object (and its subscriptions) goes first.
+    ProviderContainer container;
+    ProviderScope scope(container);
+    // The localisation service reads the saved and the system locale before the window exists.
+    (void)container.read(localizationServiceProvider);
+
+    QQmlEngine engine;
+    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);
+    auto window = loadMainWindow(engine);
+    if (!window) return 1;
+    showMainWindow(*window);
     return QApplication::exec();
 }
 

@@ -4,10 +4,17 @@
 
 namespace vantrel {
 
+QString rootDirectoryPathOf(const QString& directory) {
+    QString root = QDir::toNativeSeparators(directory);
+    // A drive or file-system root ("C:\", "/") already ends with the separator; doubling it would
+    // make the root match no path at all.
+    if (!root.endsWith(QDir::separator())) root += QDir::separator();
+    return root;
+}
+
 const Provider<QString> rootDirectoryPathProvider{
-    QStringLiteral("rootDirectoryPathProvider"), Lifetime::kept, [](Ref&) {
-        return QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
-    }};
+    QStringLiteral("rootDirectoryPathProvider"), Lifetime::kept,
+    [](Ref&) { return rootDirectoryPathOf(QDir::currentPath()); }};
 
 const Provider<std::shared_ptr<FilePickerWrapper>> filePickerWrapperProvider{
     QStringLiteral("filePickerWrapperProvider"), Lifetime::kept,

@@ -8,7 +8,11 @@
 
 namespace vantrel {
 
-/// The current working directory followed by exactly one native separator; read once.
+/// directory in native separators, ending with exactly one native separator.
+[[nodiscard]] QString rootDirectoryPathOf(const QString& directory);
+
+/// The current working directory followed by one native separator ("\" on Windows); read once,
+/// when first used.
 extern const Provider<QString> rootDirectoryPathProvider;
 /// The file-dialog service.
 extern const Provider<std::shared_ptr<FilePickerWrapper>> filePickerWrapperProvider;

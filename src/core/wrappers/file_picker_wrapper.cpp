@@ -1,5 +1,7 @@
 #include "core/wrappers/file_picker_wrapper.h"
 
+#include <QFileDialog>
+
 namespace vantrel {
 
 QString FilePickerWrapper::filterFor(const std::optional<QStringList>& allowedExtensions,
@@ -7,6 +9,8 @@ QString FilePickerWrapper::filterFor(const std::optional<QStringList>& allowedEx
     if (type == FileType::any || !allowedExtensions || allowedExtensions->isEmpty()) {
         return QStringLiteral("All Files (*.*)");
     }
+    // The dialog reads the patterns from the last parentheses, separated by spaces (on Windows
+    // it passes them on as "*.a;*.b"); HideNameFilterDetails shows only the label before them.
     QStringList patterns;
     for (const auto& ext : *allowedExtensions) patterns << QStringLiteral("*.") + ext;
     return QStringLiteral("Files (*.") + allowedExtensions->join(QStringLiteral(",*.")) +
@@ -14,11 +18,21 @@ QString FilePickerWrapper::filterFor(const std::optional<QStringList>& allowedEx
            QStringLiteral(")");
 }
 
+// The dialogs run their own event loop, so the window keeps painting while they are open.
 QCoro::Task<std::optional<QStringList>> FilePickerWrapper::pickFiles(
-    std::optional<QStringList>, QString, FileType) {
-    co_return std::nullopt;
+    std::optional<QStringList> allowedExtensions, QString initialDirectory, FileType type) {
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), initialDirectory,
+                                                      filterFor(allowedExtensions, type), nullptr,
+                                                      QFileDialog::HideNameFilterDetails);
+    if (path.isEmpty()) co_return std::nullopt;
+    co_return QStringList{QDir::toNativeSeparators(path)};
 }
 
-QCoro::Task<std::optional<QString>> FilePickerWrapper::getDirectoryPath() { co_return std::nullopt; }
+QCoro::Task<std::optional<QString>> FilePickerWrapper::getDirectoryPath() {
+    const QString path =
+        QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
+    if (path.isEmpty()) co_return std::nullopt;
+    co_return QDir::toNativeSeparators(path);
+}
 
 }  // namespace vantrel

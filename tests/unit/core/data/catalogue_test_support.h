@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/blocking_wait.h"
 #include "core/async/stream.h"
 #include "core/data/database/main_database.h"
 #include "core/data/database/native_database.h"
@@ -23,39 +24,10 @@
 
 namespace vantrel::test {
 
-namespace detail {
-template <typename T>
-QCoro::Task<std::optional<T>> capture(QCoro::Task<T> task, std::exception_ptr* error) {
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-inline QCoro::Task<bool> capture(QCoro::Task<> task, std::exception_ptr* error) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    co_return true;
-}
-}  // namespace detail
-
-/// Waits for the task and gives its result, or throws what it threw. (QCoro::waitFor on a
-/// task that throws would wait for ever.)
+/// Waits for the task and gives its result, or throws what it threw.
 template <typename T>
 T awaitTask(QCoro::Task<T> task) {
-    std::exception_ptr error;
-    auto result = QCoro::waitFor(detail::capture(std::move(task), &error));
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-}
-inline void awaitTask(QCoro::Task<> task) {
-    std::exception_ptr error;
-    QCoro::waitFor(detail::capture(std::move(task), &error));
-    if (error) std::rethrow_exception(error);
+    return blockingWait(std::move(task));
 }
 
 /// Processes events until the condition holds or the time is up; returns the condition.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "core/localization/translator.h"
+
+namespace vantrel {
+
+/// QML's access to the translations: Localization.text(key, args) and
+/// Localization.plural(key, n, args), in the language the localisation service shows.
+class LocalizationBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Localization)
+    QML_SINGLETON
+public:
+    explicit LocalizationBridge(QObject* parent = nullptr);
+
+    /// The text of key with each "{}" replaced by the next argument; the key when missing.
+    Q_INVOKABLE [[nodiscard]] QString text(const QString& key, const QStringList& args = {}) const;
+    /// The plural form of key for n; without args, n is the argument.
+    Q_INVOKABLE [[nodiscard]] QString plural(const QString& key, int n,
+                                             const QStringList& args = {}) const;
+
+private:
+    std::shared_ptr<Translator> m_translator;
+};
+
+}  // namespace vantrel

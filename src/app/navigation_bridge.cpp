@@ -1,0 +1,65 @@
+#include "app/navigation_bridge.h"
+
+#include <QFile>
+
+#include "core/localization/localization_service.h"
+#include "core/providers/provider_scope.h"
+#include "features/settings/presentation/controllers/settings_controller.h"
+
+namespace vantrel {
+
+namespace {
+const QString moduleFolder = QStringLiteral(":/qt/qml/Vantrel/");
+
+QString placeholderPage() {
+    return QStringLiteral("PlaceholderPage");
+}
+}  // namespace
+
+NavigationBridge::NavigationBridge(QObject* parent)
+    : QObject(parent),
+      m_container(ProviderScope::container()),
+      m_router(m_container.read(routerProvider)) {
+    connect(m_router.get(), &Router::locationChanged, this, &NavigationBridge::locationChanged);
+    connect(m_router.get(), &Router::pushed, this, &NavigationBridge::pushed);
+    connect(m_router.get(), &Router::popped, this, &NavigationBridge::popped);
+    connect(m_router.get(), &Router::cancelInstallationRequested, this,
+            &NavigationBridge::cancelInstallationRequested);
+}
+
+bool NavigationBridge::backEnabled() const {
+    return m_router->location() != addNewProgramEntryRoute.path;
+}
+
+bool NavigationBridge::settingsActionVisible() const {
+    return m_router->location() != settingsRoute.path;
+}
+
+QUrl NavigationBridge::pageUrl(const QString& path) const {
+    return pageUrlFor(m_router->route(path));
+}
+
+QUrl NavigationBridge::pageUrlFor(const Route* route) {
+    QString page = route ? route->page : placeholderPage();
+    if (!QFile::exists(moduleFolder + page + QStringLiteral(".qml"))) page = placeholderPage();
+    return QUrl(QStringLiteral("qrc") + moduleFolder + page + QStringLiteral(".qml"));
+}
+
+QVariantMap NavigationBridge::pageProperties(const QString& path) const {
+    if (pageUrl(path).fileName() != placeholderPage() + QStringLiteral(".qml")) return {};
+    const Route* route = m_router->route(path);
+    const QString title = route ? m_container.read(translatorProvider)->tr(route->titleKey) : path;
+    return {{QStringLiteral("title"), title}};
+}
+
+void NavigationBridge::goBack() {
+    m_router->back();
+}
+
+void NavigationBridge::openSettings() {
+    const Locale inUse = m_container.read(localizationServiceProvider)->locale();
+    m_container.set(localeStateProvider, std::optional<Locale>(inUse));
+    m_router->push(settingsRoute.path);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,119 @@
+#include "cli/command_json_writer.h"
+
+#include <variant>
+
+namespace vantrel {
+
+namespace {
+/// Joins "key": value pairs in the order given; QJsonObject would sort the keys.
+class Members {
+public:
+    Members& add(const char* key, const QByteArray& value) {
+        if (!m_text.isEmpty()) m_text += ", ";
+        m_text += '"';
+        m_text += key;
+        m_text += "\": ";
+        m_text += value;
+        return *this;
+    }
+    [[nodiscard]] QByteArray object() const { return '{' + m_text + '}'; }
+
+private:
+    QByteArray m_text;
+};
+}  // namespace
+
+QByteArray CommandJsonWriter::string(const QString& text) {
+    QByteArray out = "\"";
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out +=
+                        QByteArray("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16)
+                                                  .rightJustified(2, '0');
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray CommandJsonWriter::path(const FileSystemEntity& entity) {
+    return Members()
+        .add("path", string(entity.path()))
+        .add("type", entity.isDirectory() ? "\"directory\"" : "\"file\"")
+        .object();
+}
+
+QByteArray CommandJsonWriter::object(const BaseCommand& command) {
+    Members members;
+    members.add("command", string(commandNameText(command.commandName())))
+        .add("id", string(command.id()))
+        .add("fkProgramId", string(command.fkProgramId()))
+        .add("index", QByteArray::number(command.index()));
+    std::visit(
+        [&members](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, CommandExecute>) {
+                QByteArray arguments = "[";
+                for (qsizetype i = 0; i < c.arguments().size(); ++i) {
+                    if (i > 0) arguments += ", ";
+                    arguments += string(c.arguments()[i]);
+                }
+                arguments += ']';
+                members.add("executableFile", path(c.executableFile()))
+                    .add("expectedExitCode", c.expectedExitCode()
+                                                 ? QByteArray::number(*c.expectedExitCode())
+                                                 : QByteArray("null"))
+                    .add("arguments", arguments);
+            } else if constexpr (std::is_same_v<T, CommandCopy> || std::is_same_v<T, CommandMove>) {
+                members.add("sourceFile", path(c.sourceFile()))
+                    .add("destinationFile", path(c.destinationFile()));
+            } else if constexpr (std::is_same_v<T, CommandDelete>) {
+                members.add("targetEntity", path(c.targetEntity()))
+                    .add("recursive", c.recursive() ? "true" : "false");
+            } else {
+                members.add("targetDirectory", path(c.targetDirectory()));
+            }
+        },
+        command.variant());
+    return members.object();
+}
+
+QByteArray CommandJsonWriter::toJson(const QList<BaseCommand>& commands) {
+    if (commands.isEmpty()) return "[]\n";
+    QByteArray out = "[\n";
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        out += "  ";
+        out += object(commands[i]);
+        out += i + 1 < commands.size() ? ",\n" : "\n";
+    }
+    out += "]\n";
+    return out;
+}
+
+}  // namespace vantrel

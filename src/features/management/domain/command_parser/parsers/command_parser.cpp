@@ -1,0 +1,29 @@
+#include "features/management/domain/command_parser/parsers/command_parser.h"
+
+#include "features/management/domain/command_parser/script_parse_error.h"
+
+namespace vantrel {
+
+QString CommandParserBase::programId() const {
+    return m_services.getEditingProgramId->call();
+}
+
+QString CommandParserBase::normalized(const QString& path) const {
+    return m_services.normalizePath->call(path);
+}
+
+FileSystemEntity CommandParserBase::normalizedAndClassified(const QString& path) const {
+    return m_services.normalizeFileSystemEntity->call(normalized(path));
+}
+
+QString CommandParserBase::requiredValue(const ParsedOptions& options,
+                                         const OptionDefinition& definition) {
+    auto value = options.value(definition.longName);
+    if (!value) {
+        throw ScriptParseError(QStringLiteral("missing required option \"--%1\" (\"-%2\")")
+                                   .arg(definition.longName, definition.shortName));
+    }
+    return *std::move(value);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/data/entities/commands/command_execute.h"
+#include "features/management/domain/command_parser/parsers/command_parser.h"
+
+namespace vantrel {
+
+/// Reads "exec --path P [--exit-code N] [--argument A,B ...]".
+class CommandParserExecute : public CommandParser<CommandExecute> {
+public:
+    using CommandParser::CommandParser;
+
+    [[nodiscard]] CommandExecute parse(const QStringList& tokens,
+                                       const std::optional<QString>& initialId = {}) const override;
+};
+
+}  // namespace vantrel

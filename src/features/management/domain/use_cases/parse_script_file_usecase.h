@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "core/data/entities/commands/base_command.h"
+#include "core/failures/result.h"
+#include "features/management/domain/command_parser/vantrel_parser.h"
+#include "features/management/failures/failures.h"
+
+namespace vantrel {
+
+/// Reads the commands of a program's script file.
+class ParseScriptFileUsecase {
+public:
+    using ResultType = Result<ManagementFailurePtr, QList<BaseCommand>>;
+
+    explicit ParseScriptFileUsecase(std::shared_ptr<const VantrelParser> parser)
+        : m_parser(std::move(parser)) {}
+
+    /// The file's commands in line order, or FileNotFoundManagementFailure (with filePath as
+    /// given) when no file is there. A relative path is taken from the working directory.
+    /// A script that does not parse ends the task with ScriptParseError.
+    [[nodiscard]] QCoro::Task<ResultType> call(QString filePath) const;
+
+private:
+    std::shared_ptr<const VantrelParser> m_parser;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,21 @@
+#include "features/management/presentation/providers/command_parser_providers.h"
+
+#include "core/providers/path_providers.h"
+#include "features/management/presentation/providers/editing_context_providers.h"
+
+namespace vantrel {
+
+const Provider<std::shared_ptr<VantrelParser>> vantrelParserProvider{
+    QStringLiteral("vantrelParserProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<VantrelParser>(
+            VantrelParser::standard(ref.watch(getEditingProgramIdUsecaseProvider),
+                                    ref.watch(normalizeFileSystemEntityUsecaseProvider),
+                                    ref.watch(normalizePathUsecaseProvider)));
+    }};
+
+const Provider<std::shared_ptr<ParseScriptFileUsecase>> parseScriptFileUsecaseProvider{
+    QStringLiteral("parseScriptFileUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<ParseScriptFileUsecase>(ref.watch(vantrelParserProvider));
+    }};
+
+}  // namespace vantrel

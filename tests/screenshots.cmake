@@ -1,0 +1,17 @@
+# Renders every route of the application offscreen into build/screenshots/<route>.png
+# (and <route>_es.png in Spanish), a close-up of the title bar and a gallery of the shared
+# elements and assets, for a person to look at.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(vantrel_screenshots
+    ${CMAKE_CURRENT_SOURCE_DIR}/screenshots/screenshots_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/main_window_harness.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/main_window_harness.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/isolated_preferences.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/isolated_preferences.h)
+target_include_directories(vantrel_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(vantrel_screenshots PRIVATE vantrel_lib vantrel_libplugin Qt6::Test)
+target_compile_definitions(vantrel_screenshots PRIVATE
+    VANTREL_WIDGET_GALLERY="${CMAKE_CURRENT_SOURCE_DIR}/screenshots/WidgetGallery.qml")
+add_test(NAME screenshots
+    COMMAND vantrel_screenshots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(screenshots PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

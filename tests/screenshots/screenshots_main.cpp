@@ -1,0 +1,87 @@
+// Writes a PNG of every route, in English and in Spanish, into the folder given as the only
+// argument. Fails when a route cannot be shown.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTest>
+#include <cstdio>
+
+#include "app/router.h"
+#include "support/main_window_harness.h"
+
+using vantrel::testing::MainWindowHarness;
+
+namespace {
+
+QString fileNameFor(const vantrel::Route& route, const QString& suffix) {
+    const QString base = route.name.isEmpty() ? QStringLiteral("home") : route.name;
+    return base + suffix + QStringLiteral(".png");
+}
+
+bool save(const QImage& image, const QString& file) {
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+bool renderRoutes(const QDir& out, const vantrel::Locale& locale, const QString& suffix) {
+    // Saved as by an earlier run, so that the window starts in that language.
+    MainWindowHarness harness(QSize(1100, 720), locale);
+    auto router = harness.container().read(vantrel::routerProvider);
+    bool ok = true;
+    for (const vantrel::Route& route : router->routes()) {
+        if (route.path != router->location() && !router->push(route.path)) ok = false;
+        harness.settle();
+        const QImage image = harness.grab();
+        ok = save(image, out.filePath(fileNameFor(route, suffix))) && ok;
+        if (route.path == vantrel::addNewProgramEntryRoute.path && suffix.isEmpty()) {
+            const QImage bar = image.copy(0, 0, image.width(), 50);
+            ok = save(bar.scaled(bar.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                      out.filePath(QStringLiteral("title_bar_zoomed.png"))) &&
+                 ok;
+        }
+        if (router->canPop()) router->pop();
+        harness.settle();
+    }
+    return ok;
+}
+
+bool renderGallery(const QDir& out) {
+    vantrel::testing::IsolatedPreferences preferences(
+        vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")));
+    vantrel::ProviderContainer container;
+    vantrel::ProviderScope scope(container);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickView view(&engine, nullptr);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(VANTREL_WIDGET_GALLERY)));
+    if (view.status() != QQuickView::Ready) {
+        for (const auto& error : view.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        return false;
+    }
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) return false;
+    QTest::qWait(100);
+    return save(view.grabWindow(), out.filePath(QStringLiteral("widget_gallery.png")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QDir out(
+        QDir().absoluteFilePath(args.size() > 1 ? args.at(1) : QStringLiteral("screenshots")));
+    if (!QDir().mkpath(out.absolutePath())) return 1;
+    bool ok = renderRoutes(out, vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")), {});
+    ok = renderRoutes(out, vantrel::Locale(QStringLiteral("es")), QStringLiteral("_es")) && ok;
+    ok = renderGallery(out) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "features/management/domain/command_parser/script_parse_error.h"
+#include "support/scoped_working_directory.h"
+#include "support/vantrel_parser_fixture.h"
+
+namespace vantrel {
+namespace {
+
+const QString kProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
+
+class CommandParsersTest : public ::testing::Test {
+protected:
+    /// The command of one line, tokenized as a script line would be.
+    BaseCommand parseLine(const QString& line, std::optional<QString> initialId = {}) const {
+        auto command =
+            parser.parseSingleCommand(VantrelParser::getStringTokens(line), std::move(initialId));
+        if (!command) throw std::logic_error("not a command line: " + line.toStdString());
+        return *command;
+    }
+    CommandExecute exec(const QString& line) const { return *parseLine(line).as<CommandExecute>(); }
+
+    test::ScopedWorkingDirectory cwd;
+    VantrelParser parser = test::makeParser(cwd.root(), kProgramId);
+};
+
+TEST_F(CommandParsersTest, optionValuesByTheOptionRules) {
+    const struct {
+        const char* line;
+        QString path;
+        int exitCode;
+        QStringList arguments;
+    } cases[] = {
+        {"exec -p app", "app", 0, {}},
+        {"exec --path app --exit-code 3010 --argument /S", "app", 3010, {"/S"}},
+        // The token after an option name is its value, even with a leading dash or empty.
+        {"exec -p app -c -1", "app", -1, {}},
+        {"exec -p -app", "-app", 0, {}},
+        {"exec -p \"\" -c 5", "", 5, {}},
+        {"exec -p  app", "", 0, {}},
+        {"exec --path= -a=x", "", 0, {"=x"}},
+        // Inline forms.
+        {"exec --path=a=b --exit-code=-5 --argument=x,y", "a=b", -5, {"x", "y"}},
+        {"exec -papp -c3010 -a/S", "app", 3010, {"/S"}},
+        // Stray words, empty tokens and the keyword are ignored; "--" ends the options.
+        {"exec  stray -p app  other", "app", 0, {}},
+        {"exec -p app -- -c 5 -x", "app", 0, {}},
+        // A single-valued option keeps its last value.
+        {"exec -p first -p second -c 1 -c 2", "second", 2, {}},
+        // Arguments are collected in order and split at every comma.
+        {"exec -p app -a /S,/Q -a \"/D=C:\\Program Files\\Editor\"",
+         "app",
+         0,
+         {"/S", "/Q", "/D=C:\\Program Files\\Editor"}},
+        {"exec -p app -a a,b -a c", "app", 0, {"a", "b", "c"}},
+        {"exec -p app -a a,,b", "app", 0, {"a", "", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto command = exec(QString::fromUtf8(c.line));
+        EXPECT_EQ(command.executableFile(), FileSystemEntity::file(c.path));
+        EXPECT_EQ(command.expectedExitCode(), c.exitCode);
+        EXPECT_EQ(command.arguments(), c.arguments);
+    }
+}
+
+TEST_F(CommandParsersTest, exitCodeIsAnOptionallySignedRunOfDigitsOrZero) {
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"3010", 3010},
+        {"+7", 7},
+        {"-0", 0},
+        {"007", 7},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"+", 0},
+        {" 7", 0},
+        {"7 ", 0},
+        {"0x10", 0},
+        {"1e3", 0},
+        {"3.5", 0},
+        {"--1", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
+        {"\u0663", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QStringList tokens{"exec", "-p", "app", "-c", QString::fromUtf8(c.value)};
+        EXPECT_EQ(parser.parseSingleCommand(tokens)->as<CommandExecute>()->expectedExitCode(),
+                  c.expected);
+    }
+}
+
+TEST_F(CommandParsersTest, malformedLinesThrowWithWhatIsWrong) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"exec -p app --frob x", "unknown option \"--frob\""},
+        {"exec -p app -z x", "unknown option \"-z\""},
+        {"copy -s a -d b -p c", "unknown option \"-p\""},
+        {"exec -p", "option \"-p\" has no value"},
+        {"exec -p app --argument", "option \"--argument\" has no value"},
+        {"exec", "missing required option \"--path\""},
+        {"exec -- -p app", "missing required option \"--path\""},
+        {"copy -s a", "missing required option \"--destination\""},
+        {"copy -d b", "missing required option \"--source\""},
+        {"move -s a", "missing required option \"--destination\""},
+        {"delete", "missing required option \"--path\""},
+        {"makedir stray", "missing required option \"--path\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            (void)parseLine(QString::fromUtf8(c.line));
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptParseError& e) {
+            EXPECT_TRUE(e.reason().startsWith(QString::fromUtf8(c.reason))) << e.what();
+            EXPECT_EQ(e.lineNumber(), 0);
+        }
+    }
+}
+
+TEST_F(CommandParsersTest, onlyAnExactKeywordFirstIsACommand) {
+    for (const QStringList& tokens :
+         {QStringList{}, QStringList{"Exec", "-p", "a"}, QStringList{"", "exec", "-p", "a"},
+          QStringList{"REM", "exec", "-p", "a"}, QStringList{"exec\t-p", "a"}}) {
+        SCOPED_TRACE(tokens.join('|').toStdString());
+        EXPECT_EQ(parser.parseSingleCommand(tokens), std::nullopt);
+    }
+    EXPECT_EQ(parser.keywordMap().keys().size(), 5);
+    for (const char* keyword : {"exec", "copy", "delete", "move", "makedir"}) {
+        EXPECT_TRUE(parser.keywordMap().contains(QString::fromLatin1(keyword))) << keyword;
+    }
+}
+
+TEST_F(CommandParsersTest, recordsAreNormalisedAndClassifiedByKind) {
+    ASSERT_TRUE(cwd.writeFile(QStringLiteral("f.txt")));
+    ASSERT_TRUE(cwd.makeDirectory(QStringLiteral("d")));
+    const QString root = cwd.root();
+    const auto line = [&root](const QString& keyword, const QString& options) {
+        return keyword + QLatin1Char(' ') + options.arg(root);
+    };
+
+    // copy and delete classify by what exists; nothing there counts as a directory.
+    EXPECT_EQ(parseLine(line("copy", "-s %1f.txt -d %1d")),
+              BaseCommand(CommandCopy("", kProgramId, -1, FileSystemEntity::file("f.txt"),
+                                      FileSystemEntity::directory("d"))));
+    EXPECT_EQ(parseLine(line("copy", "-s missing -d %1f.txt")),
+              BaseCommand(CommandCopy("", kProgramId, -1, FileSystemEntity::directory("missing"),
+                                      FileSystemEntity::file("f.txt"))));
+    EXPECT_EQ(
+        parseLine(line("delete", "-p %1f.txt")),
+        BaseCommand(CommandDelete("", kProgramId, -1, FileSystemEntity::file("f.txt"), false)));
+    EXPECT_EQ(
+        parseLine(line("delete", "-p %1d")),
+        BaseCommand(CommandDelete("", kProgramId, -1, FileSystemEntity::directory("d"), false)));
+    // move, makedir and exec have a fixed kind.
+    EXPECT_EQ(parseLine(line("move", "-s %1d -d %1f.txt")),
+              BaseCommand(CommandMove("", kProgramId, -1, FileSystemEntity::file("d"),
+                                      FileSystemEntity::file("f.txt"))));
+    EXPECT_EQ(
+        parseLine(line("makedir", "-p %1f.txt")),
+        BaseCommand(CommandMakeDir("", kProgramId, -1, FileSystemEntity::directory("f.txt"))));
+    EXPECT_EQ(parseLine(line("exec", "-p %1d")),
+              BaseCommand(CommandExecute("", kProgramId, -1, FileSystemEntity::file("d"), 0, {})));
+}
+
+TEST_F(CommandParsersTest, initialIdBecomesTheIdOfEveryKind) {
+    for (const char* line :
+         {"exec -p a", "copy -s a -d b", "delete -p a", "move -s a -d b", "makedir -p a"}) {
+        SCOPED_TRACE(line);
+        const auto command = parseLine(QString::fromUtf8(line), QStringLiteral("cmd-7"));
+        EXPECT_EQ(command.id(), QStringLiteral("cmd-7"));
+        EXPECT_EQ(command.fkProgramId(), kProgramId);
+        EXPECT_EQ(command.index(), -1);
+    }
+}
+
+TEST(CommandParsersIdentity, withoutSelectionEveryCommandGetsTheReservedUuid) {
+    auto reserved = std::make_shared<GetUuidUsecase>();
+    const auto parser = test::makeParser(QStringLiteral("/r/"), std::nullopt, reserved);
+    const auto first = parser.parseSingleCommand({"makedir", "-p", "a"});
+    const auto second = parser.parseSingleCommand({"exec", "-p", "b"});
+    EXPECT_EQ(first->fkProgramId(), reserved->call());
+    EXPECT_EQ(second->fkProgramId(), reserved->call());
+}
+
+}  // namespace
+}  // namespace vantrel

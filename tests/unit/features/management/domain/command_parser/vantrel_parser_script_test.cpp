@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "core/async/blocking_wait.h"
+#include "features/management/domain/command_parser/script_parse_error.h"
+#include "support/scoped_working_directory.h"
+#include "support/vantrel_parser_fixture.h"
+
+namespace vantrel {
+namespace {
+
+const QString kProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
+
+/// A working folder holding the setup files of an "Editor" program and a script that installs
+/// it; install/Editor/bin does not exist yet.
+class WorkedExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cwd.makeDirectory(QStringLiteral("install/Editor/setup files")));
+        ASSERT_TRUE(cwd.writeFile(QStringLiteral("setup.vts"), script.toUtf8()));
+    }
+    static QString n(const char* relative) {
+        return test::ScopedWorkingDirectory::native(QString::fromUtf8(relative));
+    }
+
+    test::ScopedWorkingDirectory cwd;
+    VantrelParser parser = test::makeParser(cwd.root(), kProgramId);
+    const QString script = QStringLiteral(
+                               "makedir --path %1\n"
+                               "copy -s \"%2\" -d %1\n"
+                               "REM run the setup program\n"
+                               "exec -p %3 -a /S,/Q -a \"/D=C:\\Program Files\\Editor\" -c 3010\n"
+                               "\n"
+                               "  delete -p %3\n"
+                               "Delete -p %3\n"
+                               "delete --path=%3\n")
+                               .arg(n("install/Editor/bin"), n("install/Editor/setup files"),
+                                    n("install/Editor/bin/setup.exe"));
+};
+
+TEST_F(WorkedExampleTest, givesFourCommandsInLineOrder) {
+    const auto commands = blockingWait(parser.parseScript(QStringLiteral("setup.vts")));
+    const QList<BaseCommand> expected{
+        CommandMakeDir("", kProgramId, -1, FileSystemEntity::directory(n("install/Editor/bin"))),
+        // The source exists as a folder; the destination does not exist, so it is not a file.
+        CommandCopy("", kProgramId, -1,
+                    FileSystemEntity::directory(n("install/Editor/setup files")),
+                    FileSystemEntity::directory(n("install/Editor/bin"))),
+        CommandExecute("", kProgramId, -1,
+                       FileSystemEntity::file(n("install/Editor/bin/setup.exe")), 3010,
+                       {"/S", "/Q", "/D=C:\\Program Files\\Editor"}),
+        CommandDelete("", kProgramId, -1,
+                      FileSystemEntity::directory(n("install/Editor/bin/setup.exe")), false),
+    };
+    EXPECT_EQ(commands, expected);
+}
+
+TEST_F(WorkedExampleTest, classifiesByWhatExistsAtParseTime) {
+    ASSERT_TRUE(cwd.writeFile(QStringLiteral("install/Editor/bin/setup.exe")));
+    const auto commands = parser.parseScriptFile(QStringLiteral("setup.vts"));
+    ASSERT_EQ(commands.size(), 4);
+    EXPECT_EQ(commands[1].as<CommandCopy>()->destinationFile(),
+              FileSystemEntity::directory(n("install/Editor/bin")));
+    EXPECT_EQ(commands[3].as<CommandDelete>()->targetEntity(),
+              FileSystemEntity::file(n("install/Editor/bin/setup.exe")));
+}
+
+TEST_F(WorkedExampleTest, aMoveWithoutDestinationFailsTheWholeParse) {
+    const QString badLine = QStringLiteral("move -s ") + n("install/Editor/bin");
+    ASSERT_TRUE(cwd.writeFile(QStringLiteral("setup.vts"), (script + badLine + "\n").toUtf8()));
+    try {
+        (void)blockingWait(parser.parseScript(QStringLiteral("setup.vts")));
+        FAIL() << "the script parsed";
+    } catch (const ScriptParseError& e) {
+        EXPECT_EQ(e.lineNumber(), 9);
+        EXPECT_EQ(e.line(), badLine);
+        EXPECT_EQ(e.filePath(), QStringLiteral("setup.vts"));
+        // The text alone says where and what.
+        const QString text = e.message();
+        EXPECT_TRUE(text.contains(QStringLiteral("line 9"))) << e.what();
+        EXPECT_TRUE(text.contains(badLine)) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("missing required option \"--destination\"")))
+            << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("setup.vts"))) << e.what();
+    }
+}
+
+class ScriptContentTest : public ::testing::Test {
+protected:
+    VantrelParser parser = test::makeParser(QStringLiteral("/r/"), kProgramId);
+
+    QStringList targets(const QByteArray& content) const {
+        QStringList out;
+        for (const auto& c : parser.parseScriptContent(content, QStringLiteral("s.vts"))) {
+            out << c.as<CommandMakeDir>()->targetDirectory().path();
+        }
+        return out;
+    }
+    int errorLine(const QByteArray& content) const {
+        try {
+            (void)parser.parseScriptContent(content, QStringLiteral("s.vts"));
+        } catch (const ScriptParseError& e) {
+            return e.lineNumber();
+        }
+        return -1;
+    }
+};
+
+TEST_F(ScriptContentTest, linesEndAtLfCrLfOrLoneCr) {
+    EXPECT_EQ(targets("makedir -p a\nmakedir -p b\r\nmakedir -p c\rmakedir -p d"),
+              (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(targets("makedir -p a\r\n"), QStringList{"a"});
+    // Line numbers in errors count each kind of line end once.
+    EXPECT_EQ(errorLine("makedir -p a\r\nREM\rmakedir -p b\n\nmakedir\n"), 5);
+}
+
+TEST_F(ScriptContentTest, aLeadingByteOrderMarkIsSkippedAndEmptyScriptsGiveNothing) {
+    EXPECT_EQ(targets("\xEF\xBB\xBFmakedir -p a\n"), QStringList{"a"});
+    // Only at the very start: elsewhere it is an ordinary character of the first token.
+    EXPECT_EQ(targets("makedir -p a\n\xEF\xBB\xBFmakedir -p b\n"), QStringList{"a"});
+    EXPECT_EQ(targets(""), QStringList{});
+    EXPECT_EQ(targets("\xEF\xBB\xBF"), QStringList{});
+    EXPECT_EQ(targets("REM nothing here\n   \n\tmakedir -p x\n"), QStringList{});
+}
+
+TEST_F(ScriptContentTest, contentThatIsNotUtf8IsAnErrorNamingTheFile) {
+    for (const QByteArray& bytes :
+         {QByteArray("makedir -p \xFF\n"), QByteArray("makedir -p \xC3"),
+          QByteArray("makedir -p \xC0\xAF\n"), QByteArray("REM \xED\xA0\x80\n"),
+          QByteArray("\xFF\xFEm\0a\0", 6)}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        try {
+            (void)parser.parseScriptContent(bytes, QStringLiteral("s.vts"));
+            ADD_FAILURE() << "decoded";
+        } catch (const ScriptParseError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("s.vts"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-8"))) << e.what();
+        }
+    }
+    EXPECT_EQ(targets("makedir -p \xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              QStringList{QString::fromUtf8("\u00e4\u20ac\U0001F600")});
+}
+
+TEST(ScriptFile, anUnreadableFileIsAnErrorNamingIt) {
+    test::ScopedWorkingDirectory cwd;
+    ASSERT_TRUE(cwd.makeDirectory(QStringLiteral("folder.vts")));
+    const auto parser = test::makeParser(cwd.root(), kProgramId);
+    for (const QString& path : {QStringLiteral("folder.vts"), QStringLiteral("missing.vts")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            (void)blockingWait(parser.parseScript(path));
+            ADD_FAILURE() << "read";
+        } catch (const ScriptParseError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
