@@ -4,10 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/async/stream.h"
@@ -16,28 +14,6 @@
 #include "features/installation/domain/command_executor/command_coordinator.h"
 
 namespace vantrel::testing {
-
-/// Runs the task to its end in a nested event loop and returns its value, or rethrows its
-/// error (QCoro::waitFor would wait forever on an error).
-template <typename T>
-T awaitTask(QCoro::Task<T> task) {
-    struct Outcome {
-        std::optional<T> value;
-        std::exception_ptr error;
-    };
-    auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome> {
-        Outcome outcome;
-        try {
-            outcome.value.emplace(co_await std::move(inner));
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        co_return outcome;
-    };
-    Outcome outcome = QCoro::waitFor(wrapped(std::move(task)));
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    return std::move(*outcome.value);
-}
 
 /// A make-directory command whose path serves as its label in tests.
 [[nodiscard]] BaseCommand labelledCommand(const QString& label);

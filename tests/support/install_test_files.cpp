@@ -8,20 +8,6 @@
 
 namespace vantrel::testing {
 
-ScopedWorkingDirectory::ScopedWorkingDirectory() : m_previous(QDir::currentPath()) {
-    if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path())) {
-        throw std::runtime_error("cannot enter a temporary working folder");
-    }
-}
-
-ScopedWorkingDirectory::~ScopedWorkingDirectory() {
-    QDir::setCurrent(m_previous);
-}
-
-QString ScopedWorkingDirectory::absolute(const QString& relative) const {
-    return QDir(m_dir.path()).filePath(relative);
-}
-
 void writeFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include "core/async/blocking_wait.h"
 #include "core/data/data_sources/category_local_data_source.h"
 #include "core/data/data_sources/command_local_persistent_data_source.h"
 #include "core/data/data_sources/program_local_data_source.h"
@@ -77,12 +78,12 @@ protected:
 
     /// Stores a program (and its category when new) with the commands in this order.
     void addProgram(const QString& id, const QString& categoryId, QList<BaseCommand> list) {
-        if (!vantrel::test::awaitTask(categories->checkExistenceById(categoryId))) {
-            vantrel::test::awaitTask(categories->createCategory(Category(categoryId, categoryId)));
+        if (!blockingWait(categories->checkExistenceById(categoryId))) {
+            blockingWait(categories->createCategory(Category(categoryId, categoryId)));
         }
-        vantrel::test::awaitTask(programs->insert(vantrel::test::program(id, categoryId, id)));
+        blockingWait(programs->insert(vantrel::test::program(id, categoryId, id)));
         for (qsizetype i = 0; i < list.size(); ++i) list[i] = list[i].copyCommandWith(QString(), i);
-        vantrel::test::awaitTask(commands->replaceCommandsOfProgram(id, list));
+        blockingWait(commands->replaceCommandsOfProgram(id, list));
     }
 
     std::shared_ptr<InstallProgramsController> makeController(

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/installation_error.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -26,7 +28,7 @@ FileSystemEntity dirRef(const QString& p) {
 
 InstallResult<CommandCopy> copy(FileSystemEntity source, FileSystemEntity destination) {
     CommandExecutorCopy executor;
-    return awaitTask(executor.call(CommandCopy("id-1", "program-1", 3, source, destination)));
+    return blockingWait(executor.call(CommandCopy("id-1", "program-1", 3, source, destination)));
 }
 
 bool isFileNotFound(const InstallResult<CommandCopy>& r) {
@@ -36,7 +38,7 @@ bool isFileNotFound(const InstallResult<CommandCopy>& r) {
 
 class CommandExecutorCopyTest : public ::testing::Test {
 protected:
-    ScopedWorkingDirectory cwd;
+    vantrel::test::ScopedWorkingDirectory cwd;
 };
 
 TEST_F(CommandExecutorCopyTest, fileIntoFolderReplacesTheFileOfThatName) {
@@ -46,7 +48,7 @@ TEST_F(CommandExecutorCopyTest, fileIntoFolderReplacesTheFileOfThatName) {
                               dirRef("target"));
 
     CommandExecutorCopy executor;
-    const auto result = awaitTask(executor.call(command));
+    const auto result = blockingWait(executor.call(command));
 
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.value(), command);
@@ -60,7 +62,8 @@ TEST_F(CommandExecutorCopyTest, fileToFileCreatesOrReplacesTheDestination) {
     writeFile("existing.txt", "something much longer than alpha");
 
     ASSERT_TRUE(copy(fileRef("a.txt"), fileRef("fresh.txt")).isSuccess());
-    ASSERT_TRUE(copy(fileRef("a.txt"), fileRef(cwd.absolute("existing.txt"))).isSuccess());
+    ASSERT_TRUE(
+        copy(fileRef("a.txt"), fileRef(QDir(cwd.path()).filePath("existing.txt"))).isSuccess());
 
     EXPECT_EQ(readFile("fresh.txt"), "alpha");
     EXPECT_EQ(readFile("existing.txt"), "alpha");
@@ -149,14 +152,14 @@ TEST_F(CommandExecutorCopyTest, aSourceThatIsNotThereAsItsKindIsNotFound) {
 TEST_F(CommandExecutorCopyTest, aFileCopiedOntoItselfStaysIntact) {
     writeFile("dir/a.txt", "precious");
     const QString spellings[] = {"dir/a.txt", "./dir/a.txt", "dir/../dir/a.txt",
-                                 cwd.absolute("dir/a.txt")};
+                                 QDir(cwd.path()).filePath("dir/a.txt")};
     for (const QString& spelling : spellings) {
         EXPECT_TRUE(copy(fileRef("dir/a.txt"), fileRef(spelling)).isSuccess())
             << qPrintable(spelling);
         EXPECT_EQ(readFile("dir/a.txt"), "precious") << qPrintable(spelling);
     }
     EXPECT_TRUE(copy(fileRef("dir/a.txt"), dirRef("./dir")).isSuccess());
-    EXPECT_TRUE(copy(dirRef("dir"), dirRef(cwd.absolute("dir"))).isSuccess());
+    EXPECT_TRUE(copy(dirRef("dir"), dirRef(QDir(cwd.path()).filePath("dir"))).isSuccess());
     EXPECT_EQ(readFile("dir/a.txt"), "precious");
     EXPECT_EQ(filesBelow("."), QStringList{"dir/a.txt"});
 }
@@ -177,11 +180,11 @@ TEST_F(CommandExecutorCopyTest, treeCopyFollowsLinksOnceAndSurvivesLinkLoops) {
     writeFile("outside-dir/far.txt", "through a folder link");
     writeFile("src/real.txt", "real");
     QDir().mkpath("src/sub");
-    ASSERT_TRUE(QFile::link(cwd.absolute("src"), "src/sub/back-to-top"));
-    ASSERT_TRUE(QFile::link(cwd.absolute("src/sub"), "src/sub/self"));
-    ASSERT_TRUE(QFile::link(cwd.absolute("outside/linked.txt"), "src/file-link.txt"));
-    ASSERT_TRUE(QFile::link(cwd.absolute("outside-dir"), "src/dir-link"));
-    ASSERT_TRUE(QFile::link(cwd.absolute("nowhere"), "src/broken"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("src"), "src/sub/back-to-top"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("src/sub"), "src/sub/self"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("outside/linked.txt"), "src/file-link.txt"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("outside-dir"), "src/dir-link"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("nowhere"), "src/broken"));
 
     ASSERT_TRUE(copy(dirRef("src"), dirRef("dst")).isSuccess());
 

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -18,12 +20,12 @@ namespace {
 
 InstallResult<CommandDelete> remove(FileSystemEntity target, bool recursive = false) {
     CommandExecutorDelete executor;
-    return awaitTask(executor.call(CommandDelete("id", "program", 0, target, recursive)));
+    return blockingWait(executor.call(CommandDelete("id", "program", 0, target, recursive)));
 }
 
 class CommandExecutorDeleteTest : public ::testing::Test {
 protected:
-    ScopedWorkingDirectory cwd;
+    vantrel::test::ScopedWorkingDirectory cwd;
 };
 
 TEST_F(CommandExecutorDeleteTest, aFolderGoesWithItsContentsAlthoughNotRecursive) {
@@ -32,7 +34,7 @@ TEST_F(CommandExecutorDeleteTest, aFolderGoesWithItsContentsAlthoughNotRecursive
     const CommandDelete command("id", "program", 0, FileSystemEntity::directory("old"), false);
 
     CommandExecutorDelete executor;
-    const auto result = awaitTask(executor.call(command));
+    const auto result = blockingWait(executor.call(command));
 
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.value(), command);
@@ -70,7 +72,7 @@ TEST_F(CommandExecutorDeleteTest, aTargetThatIsNotThereAsItsKindIsNotFoundAndNot
 #ifndef Q_OS_WIN
 TEST_F(CommandExecutorDeleteTest, aLinkedFolderLosesOnlyTheLink) {
     writeFile("elsewhere/precious.txt", "keep me");
-    ASSERT_TRUE(QFile::link(cwd.absolute("elsewhere"), "link"));
+    ASSERT_TRUE(QFile::link(QDir(cwd.path()).filePath("elsewhere"), "link"));
 
     ASSERT_TRUE(remove(FileSystemEntity::directory("link")).isSuccess());
 

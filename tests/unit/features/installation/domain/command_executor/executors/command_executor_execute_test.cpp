@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/installation_error.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -26,7 +28,7 @@ constexpr int kRebootRequired = 3010 % 256;
 InstallResult<CommandExecute> execute(const QString& path, std::optional<int> expected,
                                       QStringList arguments = {}) {
     CommandExecutorExecute executor;
-    return awaitTask(executor.call(
+    return blockingWait(executor.call(
         CommandExecute("id", "program", 0, FileSystemEntity::file(path), expected, arguments)));
 }
 
@@ -37,7 +39,7 @@ bool failedWith(const InstallResult<CommandExecute>& r) {
 
 class CommandExecutorExecuteTest : public ::testing::Test {
 protected:
-    ScopedWorkingDirectory cwd;
+    vantrel::test::ScopedWorkingDirectory cwd;
 };
 
 TEST_F(CommandExecutorExecuteTest, theExitCodeIsJudgedAgainstTheExpectedOne) {
@@ -57,7 +59,7 @@ TEST_F(CommandExecutorExecuteTest, theExitCodeIsJudgedAgainstTheExpectedOne) {
 TEST_F(CommandExecutorExecuteTest, everyArgumentArrivesVerbatimAsExactlyOneArgument) {
     // Each argument is written out followed by a NUL byte, so any splitting or expansion shows.
     writeShellScript("install/echo args.sh", "printf '%s\\0' \"$@\" > \"$OUT\"\n");
-    qputenv("OUT", cwd.absolute("args.out").toUtf8());
+    qputenv("OUT", QDir(cwd.path()).filePath("args.out").toUtf8());
     const QStringList arguments = {
         "plain",      "with space",    "two  spaces", "double\"quote",
         "\"quoted\"", "a & b",         "a | b",       "100%",

@@ -5,9 +5,11 @@
 #include <QCoroTask>
 #include <QFileInfo>
 
+#include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/installation_error.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -16,13 +18,13 @@ namespace {
 
 InstallResult<CommandMakeDir> makeDir(const QString& path) {
     CommandExecutorMakeDir executor;
-    return awaitTask(
+    return blockingWait(
         executor.call(CommandMakeDir("id", "program", 1, FileSystemEntity::directory(path))));
 }
 
 class CommandExecutorMakeDirTest : public ::testing::Test {
 protected:
-    ScopedWorkingDirectory cwd;
+    vantrel::test::ScopedWorkingDirectory cwd;
 };
 
 TEST_F(CommandExecutorMakeDirTest, aNestedPathIsCreatedWithAllItsAncestors) {
@@ -37,7 +39,7 @@ TEST_F(CommandExecutorMakeDirTest, anExistingFolderIsLeftAsItIs) {
     writeFile("install/keep.txt", "x");
 
     EXPECT_TRUE(makeDir("install").isSuccess());
-    EXPECT_TRUE(makeDir(cwd.absolute("install")).isSuccess());
+    EXPECT_TRUE(makeDir(QDir(cwd.path()).filePath("install")).isSuccess());
 
     EXPECT_EQ(readFile("install/keep.txt"), "x");
 }

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/installation_error.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -19,8 +21,8 @@ namespace {
 InstallResult<CommandMove> move(const QString& source, const QString& destination) {
     CommandExecutorMove executor(std::make_shared<CommandExecutorCopy>(),
                                  std::make_shared<CommandExecutorDelete>());
-    return awaitTask(executor.call(CommandMove("id", "program", 2, FileSystemEntity::file(source),
-                                               FileSystemEntity::file(destination))));
+    return blockingWait(executor.call(CommandMove(
+        "id", "program", 2, FileSystemEntity::file(source), FileSystemEntity::file(destination))));
 }
 
 bool isFileNotFound(const InstallResult<CommandMove>& r) {
@@ -30,7 +32,7 @@ bool isFileNotFound(const InstallResult<CommandMove>& r) {
 
 class CommandExecutorMoveTest : public ::testing::Test {
 protected:
-    ScopedWorkingDirectory cwd;
+    vantrel::test::ScopedWorkingDirectory cwd;
 };
 
 TEST_F(CommandExecutorMoveTest, replacesAnExistingFileAndLeavesNoSourceBehind) {
@@ -41,7 +43,7 @@ TEST_F(CommandExecutorMoveTest, replacesAnExistingFileAndLeavesNoSourceBehind) {
     CommandExecutorMove executor(std::make_shared<CommandExecutorCopy>(),
                                  std::make_shared<CommandExecutorDelete>());
 
-    const auto result = awaitTask(executor.call(command));
+    const auto result = blockingWait(executor.call(command));
 
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.value(), command);
@@ -62,7 +64,8 @@ TEST_F(CommandExecutorMoveTest, aFolderOrAMissingOrEmptySourceIsNotFoundAndNothi
 TEST_F(CommandExecutorMoveTest, aFileMovedOntoItselfStaysIntact) {
     writeFile("dir/only-copy.txt", "precious");
     const QString spellings[] = {"dir/only-copy.txt", "./dir/only-copy.txt",
-                                 "dir/../dir/only-copy.txt", cwd.absolute("dir/only-copy.txt")};
+                                 "dir/../dir/only-copy.txt",
+                                 QDir(cwd.path()).filePath("dir/only-copy.txt")};
     for (const QString& spelling : spellings) {
         EXPECT_TRUE(move("dir/only-copy.txt", spelling).isSuccess()) << qPrintable(spelling);
         EXPECT_EQ(readFile("dir/only-copy.txt"), "precious") << qPrintable(spelling);
