@@ -4,6 +4,7 @@
 
 #include "core/async/async_value.h"
 #include "features/installation/domain/usecases/calculate_installation_progress_usecase.h"
+#include "features/installation/presentation/providers/controller_providers.h"
 
 namespace vantrel {
 
@@ -96,5 +97,50 @@ void InstallProgramsController::onCountdownTick() {
     }
     notifyListeners();
 }
+
+namespace {
+
+/// The snapshots of `source` without its errors.
+Stream<FeedTree> withoutErrors(Stream<FeedTree> source) {
+    return Stream<FeedTree>([source](Stream<FeedTree>::Sink sink) -> std::function<void()> {
+        auto subscription = std::make_shared<Subscription>(source.listen(StreamObserver<FeedTree>{
+            [sink](const FeedTree& v) { sink->add(v); }, {}, [sink] { sink->close(); }}));
+        return [subscription] { subscription->cancel(); };
+    });
+}
+
+}  // namespace
+
+const Provider<Stream<FeedTree>> programsToInstallProvider{
+    QStringLiteral("programsToInstallProvider"), Lifetime::autoDispose,
+    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->installStream(); }};
+
+const StreamProvider<FeedTree> programsToInstallStreamProvider{
+    QStringLiteral("programsToInstallStreamProvider"), Lifetime::autoDispose,
+    [](Ref& ref) { return withoutErrors(ref.watch(programsToInstallProvider)); }};
+
+const Provider<double> installationProgressProvider{
+    QStringLiteral("installationProgressProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        const AsyncValue<FeedTree> snapshot = ref.watch(programsToInstallStreamProvider);
+        if (!snapshot.hasValue()) return 0.0;
+        return CalculateInstallationProgressUsecase(snapshot.value()).call();
+    }};
+
+const StateProvider<InstallStatus> installStatusProvider{
+    QStringLiteral("installStatusProvider"), Lifetime::autoDispose,
+    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->status(); }};
+
+const Provider<std::optional<int>> secondsBeforeEndProvider{
+    QStringLiteral("secondsBeforeEndProvider"), Lifetime::autoDispose,
+    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->secondsBeforeEnd(); }};
+
+const Provider<bool> isInstallationFinishedProvider{
+    QStringLiteral("isInstallationFinishedProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return ref.watch(installProgramsControllerProvider)->isInstallationFinished();
+    }};
+
+const Provider<QString> installationErrorTextProvider{
+    QStringLiteral("installationErrorTextProvider"), Lifetime::autoDispose,
+    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->errorText(); }};
 
 }  // namespace vantrel

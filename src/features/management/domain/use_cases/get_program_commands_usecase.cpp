@@ -3,16 +3,17 @@
 namespace vantrel {
 
 GetProgramCommandsUsecase::GetProgramCommandsUsecase(
-    std::shared_ptr<CommandPersistentDataSource> commandDataSource, ParseScript parseScript,
+    std::shared_ptr<CommandPersistentDataSource> commandDataSource,
+    std::shared_ptr<ParseScriptFileUsecase> parseScriptFile,
     std::shared_ptr<ScriptFileDataSource> scriptFileDataSource)
     : m_commandDataSource(std::move(commandDataSource)),
-      m_parseScript(std::move(parseScript)),
+      m_parseScriptFile(std::move(parseScriptFile)),
       m_scriptFileDataSource(std::move(scriptFileDataSource)) {}
 
 QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Program program) const {
     // Copied into the frame: this object may be gone before the stores answer.
     const auto commandDataSource = m_commandDataSource;
-    const auto parseScript = m_parseScript;
+    const auto parseScriptFile = m_parseScriptFile;
     const auto scriptFileDataSource = m_scriptFileDataSource;
 
     QList<BaseCommand> commands;
@@ -22,8 +23,8 @@ QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Progr
         const std::optional<ScriptFile> scriptFile =
             co_await scriptFileDataSource->fetchByProgramId(program.id());
         if (scriptFile) {
-            std::optional<QList<BaseCommand>> parsed = co_await parseScript(scriptFile->path());
-            if (parsed) commands = std::move(*parsed);
+            const auto parsed = co_await parseScriptFile->call(scriptFile->path().path());
+            if (parsed.isSuccess()) commands = parsed.value();
         }
     }
 

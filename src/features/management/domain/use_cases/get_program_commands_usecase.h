@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/data/entities/program.h"
 #include "core/data/models/interactable_command.h"
+#include "features/management/domain/use_cases/parse_script_file_usecase.h"
 
 namespace vantrel {
 
@@ -17,22 +17,18 @@ namespace vantrel {
 /// as the program's storage type says.
 class GetProgramCommandsUsecase {
 public:
-    /// Parses a script file: its commands, or nothing when the file cannot be found. A script
-    /// that does not parse is thrown as an error.
-    using ParseScript =
-        std::function<QCoro::Task<std::optional<QList<BaseCommand>>>(FileSystemEntity file)>;
-
     GetProgramCommandsUsecase(std::shared_ptr<CommandPersistentDataSource> commandDataSource,
-                              ParseScript parseScript,
+                              std::shared_ptr<ParseScriptFileUsecase> parseScriptFile,
                               std::shared_ptr<ScriptFileDataSource> scriptFileDataSource);
 
     /// The program's commands in execution order, each an idle, unselected node. A script
-    /// program without a script-file record, or whose file is missing, has none.
+    /// program without a script-file record, or whose file is missing, has none; a script
+    /// that does not parse ends the task with the parser's error.
     QCoro::Task<QList<InteractableCommandPtr>> call(Program program) const;
 
 private:
     std::shared_ptr<CommandPersistentDataSource> m_commandDataSource;
-    ParseScript m_parseScript;
+    std::shared_ptr<ParseScriptFileUsecase> m_parseScriptFile;
     std::shared_ptr<ScriptFileDataSource> m_scriptFileDataSource;
 };
 

@@ -17,6 +17,7 @@
 #include "features/installation/domain/command_executor/executors/command_executor_move.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
+#include "support/vantrel_parser_fixture.h"
 #include "unit/core/data/catalogue_test_support.h"
 
 using namespace vantrel;
@@ -89,11 +90,11 @@ protected:
     std::shared_ptr<InstallProgramsController> makeController(
         QStringList ids, std::shared_ptr<ProgramDataSource> programStore = {},
         std::chrono::milliseconds step = 5ms, std::chrono::milliseconds tick = 10ms) {
+        const QString root = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
         auto getCommands = std::make_shared<GetProgramCommandsUsecase>(
             commands,
-            [](FileSystemEntity) -> QCoro::Task<std::optional<QList<BaseCommand>>> {
-                co_return std::nullopt;
-            },
+            std::make_shared<ParseScriptFileUsecase>(
+                std::make_shared<const VantrelParser>(vantrel::test::makeParser(root, "editing"))),
             scriptFiles);
         auto feed = std::make_shared<GetInstallableFeedUsecase>(
             categories, programStore ? programStore : programs, getCommands);
@@ -232,11 +233,28 @@ TEST_F(InstallProgramsControllerTest, anErrorWhileBuildingTheTreeIsExposedAndCou
     runToFinish(*controller);
 
     EXPECT_TRUE(controller->endedWithError());
-    EXPECT_EQ(controller->errorText(), "no such table: programs");
+    EXPECT_EQ(controller->errorText().toStdString(), "no such table: programs");
     EXPECT_EQ(countdown(), kFullCountdown);
     const auto record = vantrel::testing::recordRun(controller->installStream());
     EXPECT_TRUE(record.snapshots.isEmpty());
     EXPECT_TRUE(record.done);
+}
+
+TEST_F(InstallProgramsControllerTest, aScriptThatDoesNotParseKeepsTheRunFromStarting) {
+    addProgram("p1", "tools", {makeDir("p1", "database-folder")});
+    blockingWait(programs->insert(
+        vantrel::test::program("p2", "tools", "p2", ProgramCommandStorageType::script)));
+    blockingWait(scriptFiles->insert(ScriptFile("", "p2", FileSystemEntity::file("bad.vts"))));
+    vantrel::testing::writeFile("bad.vts", "makedir -p fine\ncopy -s only-a-source\n");
+    auto controller = makeController({"p1", "p2"});
+
+    runToFinish(*controller);
+
+    EXPECT_TRUE(controller->endedWithError());
+    EXPECT_TRUE(controller->errorText().contains("copy -s only-a-source"))
+        << controller->errorText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists("database-folder"));
+    EXPECT_EQ(countdown(), kFullCountdown);
 }
 
 #ifndef Q_OS_WIN

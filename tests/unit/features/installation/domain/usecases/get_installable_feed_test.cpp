@@ -1,0 +1,88 @@
+#include "features/installation/domain/usecases/get_installable_feed.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/data_sources/category_local_data_source.h"
+#include "core/data/data_sources/command_local_persistent_data_source.h"
+#include "core/data/data_sources/program_local_data_source.h"
+#include "core/data/data_sources/script_file_local_data_source.h"
+#include "support/install_run_helpers.h"
+#include "support/install_test_files.h"
+#include "support/vantrel_parser_fixture.h"
+#include "unit/core/data/catalogue_test_support.h"
+
+namespace vantrel {
+namespace {
+
+using test::awaitTask;
+
+class GetInstallableFeedUsecaseTest : public test::CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        categories = std::make_shared<CategoryLocalDataSource>(database());
+        programs = std::make_shared<ProgramLocalDataSource>(database());
+        commands = std::make_shared<CommandLocalPersistentDataSource>(database());
+        scriptFiles = std::make_shared<ScriptFileLocalDataSource>(database());
+        const QString root = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+        usecase = std::make_shared<GetInstallableFeedUsecase>(
+            categories, programs,
+            std::make_shared<GetProgramCommandsUsecase>(
+                commands,
+                std::make_shared<ParseScriptFileUsecase>(
+                    std::make_shared<const VantrelParser>(test::makeParser(root, "editing"))),
+                scriptFiles));
+    }
+
+    void addProgram(const QString& id, const QString& categoryId, QStringList folders,
+                    ProgramCommandStorageType storage = ProgramCommandStorageType::persistent) {
+        awaitTask(programs->insert(test::program(id, categoryId, id, storage)));
+        QList<BaseCommand> list;
+        for (const QString& folder : folders) {
+            list.append(
+                CommandMakeDir("", id, int(list.size()), FileSystemEntity::directory(folder)));
+        }
+        awaitTask(commands->replaceCommandsOfProgram(id, list));
+    }
+
+    std::shared_ptr<CategoryLocalDataSource> categories;
+    std::shared_ptr<ProgramLocalDataSource> programs;
+    std::shared_ptr<CommandLocalPersistentDataSource> commands;
+    std::shared_ptr<ScriptFileLocalDataSource> scriptFiles;
+    std::shared_ptr<GetInstallableFeedUsecase> usecase;
+};
+
+TEST_F(GetInstallableFeedUsecaseTest, buildsAFreshTreeInStoredOrderWhateverTheSelectionOrder) {
+    awaitTask(categories->createCategory(Category("first", "first")));
+    awaitTask(categories->createCategory(Category("second", "second")));
+    awaitTask(categories->createCategory(Category("unused", "unused")));
+    addProgram("a", "second", {"a1"});
+    addProgram("b", "first", {"b1", "b2"});
+    addProgram("c", "first", {}, ProgramCommandStorageType::script);
+    awaitTask(scriptFiles->insert(ScriptFile("", "c", FileSystemEntity::file("c.vts"))));
+    testing::writeFile("c.vts", "makedir -p from-script\n");
+    addProgram("d", "second", {});
+
+    const FeedTree tree = awaitTask(usecase->call({"d", "c", "b", "b", "no-such-program"}));
+
+    EXPECT_EQ(
+        testing::describe(tree).toStdString(),
+        "first:idle{b:idle[b1:idle b2:idle] c:idle[from-script:idle]} | second:idle{d:idle[]}");
+    for (const auto& category : tree) {
+        EXPECT_FALSE(category->isSelected);
+        for (const auto& program : category->programs) EXPECT_FALSE(program->isSelected);
+    }
+    // A second call builds new nodes, so one run never changes another run's tree.
+    const FeedTree again = awaitTask(usecase->call({"b"}));
+    EXPECT_NE(again.first()->programs.first(), tree.first()->programs.first());
+}
+
+TEST_F(GetInstallableFeedUsecaseTest, nothingSelectedGivesAnEmptyTree) {
+    awaitTask(categories->createCategory(Category("first", "first")));
+    addProgram("a", "first", {"a1"});
+
+    EXPECT_TRUE(awaitTask(usecase->call({})).isEmpty());
+}
+
+}  // namespace
+}  // namespace vantrel
