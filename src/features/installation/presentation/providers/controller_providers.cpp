@@ -8,9 +8,12 @@ namespace vantrel {
 
 const ChangeNotifierProvider<InstallProgramsController> installProgramsControllerProvider{
     QStringLiteral("installProgramsControllerProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        // Read, not watched: one controller serves the whole visit of the installation screen.
+        // Watching would replace it, and end the run under way, whenever the script parser is
+        // rebuilt, which happens after any write to the programs table.
         return std::make_shared<InstallProgramsController>(
-            ref.watch(getInstallableFeedUsecaseProvider), ref.watch(installProgramsUsecaseProvider),
-            ref.watch(selectedProgramsProvider),
+            ref.read(getInstallableFeedUsecaseProvider), ref.read(installProgramsUsecaseProvider),
+            ref.read(selectedProgramsProvider),
             ref.read(installationTimingsProvider).countdownTick);
     }};
 

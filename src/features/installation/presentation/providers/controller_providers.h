@@ -7,7 +7,8 @@
 
 namespace vantrel {
 
-/// The controller of one installation run over the programs selected when it is made.
+/// The controller of one installation run over the programs selected when it is made; it
+/// lives, unchanged, as long as the installation screen uses it.
 extern const ChangeNotifierProvider<InstallProgramsController> installProgramsControllerProvider;
 
 }  // namespace vantrel
