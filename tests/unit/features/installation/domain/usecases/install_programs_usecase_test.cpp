@@ -57,26 +57,33 @@ TEST_F(InstallProgramsUsecaseTest, programsWithoutCommandsEndExecutedAndCountNot
 
 TEST_F(InstallProgramsUsecaseTest, aFailedCommandDoesNotStopTheRun) {
     behave([](BaseCommand command) -> QCoro::Task<InstallResult<BaseCommand>> {
-        if (labelOf(command) == "c2") {
+        if (labelOf(command) == "c2" || labelOf(command) == "d1") {
             co_return InstallResult<BaseCommand>::failure(
                 std::make_shared<FailureUnexpectedExitCode>());
         }
         co_return InstallResult<BaseCommand>::success(command);
     });
-    const FeedTree tree = makeTree({{"A", {{"p", {"c1", "c2", "c3"}}}}});
+    const FeedTree tree = makeTree({{"A", {{"p", {"c1", "c2", "c3"}}}}, {"B", {{"q", {"d1"}}}}});
 
     const RunRecord record = recordRun(usecase.call(tree));
 
-    EXPECT_EQ(record.snapshots, (QStringList{
-                                    "A:executing{p:executing[c1:executing c2:idle c3:idle]}",
-                                    "A:executing{p:executing[c1:executed c2:idle c3:idle]}",
-                                    "A:executing{p:executing[c1:executed c2:executing c3:idle]}",
-                                    "A:executing{p:executing[c1:executed c2:failed c3:idle]}",
-                                    "A:executing{p:executing[c1:executed c2:failed c3:executing]}",
-                                    "A:executed{p:executed[c1:executed c2:failed c3:executed]}",
-                                }));
-    EXPECT_EQ(executor->calls, (QStringList{"c1", "c2", "c3"}));
-    EXPECT_NEAR(CalculateInstallationProgressUsecase(tree).call(), 200.0 / 3.0, 1e-9);
+    const QString b = " | B:idle{q:idle[d1:idle]}";
+    const QString a = "A:executed{p:executed[c1:executed c2:failed c3:executed]} | ";
+    EXPECT_EQ(record.snapshots,
+              (QStringList{
+                  "A:executing{p:executing[c1:executing c2:idle c3:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:idle c3:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:executing c3:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:failed c3:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:failed c3:executing]}" + b,
+                  "A:executed{p:executed[c1:executed c2:failed c3:executed]}" + b,
+                  a + "B:executing{q:executing[d1:executing]}",
+                  // A program whose last command failed still ends executed.
+                  a + "B:executed{q:executed[d1:failed]}",
+              }));
+    EXPECT_EQ(executor->calls, (QStringList{"c1", "c2", "c3", "d1"}));
+    EXPECT_NEAR(CalculateInstallationProgressUsecase(tree).call(), 50.0, 1e-9);
+    EXPECT_NEAR(CalculateInstallationProgressUsecase({tree.first()}).call(), 200.0 / 3.0, 1e-9);
 }
 
 TEST_F(InstallProgramsUsecaseTest, snapshotsAlternateBetweenCopiesAndTheWorkingList) {
