@@ -57,16 +57,14 @@ public:
     void addError(const std::exception_ptr& error) {
         if (m_open && m_observer.onError) m_observer.onError(error);
     }
+    // The callbacks are kept until the sink itself goes: close() or detach() may be called
+    // from inside one of them, which must not be destroyed while it runs.
     void close() {
         if (!m_open) return;
         m_open = false;
         if (m_observer.onDone) m_observer.onDone();
-        m_observer = {};
     }
-    void detach() {
-        m_open = false;
-        m_observer = {};
-    }
+    void detach() { m_open = false; }
     [[nodiscard]] bool isOpen() const { return m_open; }
 
 private:

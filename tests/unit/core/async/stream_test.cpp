@@ -79,3 +79,17 @@ TEST(Stream, listeningToAClosedControllerEndsAtOnce) {
     auto sub = c.stream().listen([](const int&) {}, {}, [&] { done = true; });
     EXPECT_TRUE(done);
 }
+
+TEST(Stream, aListenerMayCancelItselfFromItsOwnCallback) {
+    StreamController<int> c;
+    std::vector<int> seen;
+    auto holder = std::make_shared<Subscription>();
+    *holder = c.stream().listen([&seen, holder](const int& v) {
+        seen.push_back(v);
+        holder->cancel();
+    });
+    c.add(1);
+    c.add(2);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_FALSE(c.hasListener());
+}
