@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "core/providers/global_providers.h"
+
 namespace vantrel::test {
 
 /// A fresh temporary folder that is the process's working directory while this object lives.
@@ -20,7 +22,7 @@ public:
     [[nodiscard]] QString path() const { return QDir::currentPath(); }
     /// The folder in native separators followed by one separator, as the application's root.
     [[nodiscard]] QString root() const {
-        return QDir::toNativeSeparators(path()) + QDir::separator();
+        return rootDirectoryPathOf(path());
     }
     /// relative with "/" turned into the native separator.
     [[nodiscard]] static QString native(const QString& relative) {

@@ -21,6 +21,7 @@
 #include "core/data/database/main_database.h"
 #include "core/data/database/native_database.h"
 #include "core/data/entities/commands/base_command.h"
+#include "support/scoped_working_directory.h"
 
 namespace vantrel::test {
 
@@ -174,13 +175,12 @@ inline CommandMakeDir makeDirAt(const QString& id, const QString& programId, int
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_previousDirectory = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+        m_folder.emplace();
+        ASSERT_EQ(QDir::currentPath(), m_folder->path());
     }
     void TearDown() override {
         closeDatabase();
-        QDir::setCurrent(m_previousDirectory);
+        m_folder.reset();
     }
 
     /// The MainDatabase over data/vantrel_db.sqlite, made on first use (the file itself is
@@ -201,9 +201,9 @@ protected:
     /// The path the program uses for the database, as it names it in its errors.
     QString programDatabasePath() { return database()->native().filePath(); }
     [[nodiscard]] QString databasePath() const {
-        return QDir(m_folder.path()).filePath(QStringLiteral("data/vantrel_db.sqlite"));
+        return QDir(folderPath()).filePath(QStringLiteral("data/vantrel_db.sqlite"));
     }
-    [[nodiscard]] QString folderPath() const { return m_folder.path(); }
+    [[nodiscard]] QString folderPath() const { return m_folder->path(); }
     [[nodiscard]] QByteArray databaseBytes() const {
         QFile file(databasePath());
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -212,8 +212,7 @@ protected:
     RawConnection raw() const { return RawConnection(databasePath()); }
 
 private:
-    QTemporaryDir m_folder;
-    QString m_previousDirectory;
+    std::optional<ScopedWorkingDirectory> m_folder;
     std::shared_ptr<NativeDatabase> m_native;
     std::shared_ptr<MainDatabase> m_database;
 };

@@ -7,6 +7,7 @@
 #include "core/providers/directory_providers.h"
 #include "core/providers/global_providers.h"
 #include "support/message_capture.h"
+#include "support/scoped_working_directory.h"
 
 namespace vantrel {
 namespace {
@@ -14,16 +15,9 @@ namespace {
 /// Runs a test inside a fresh, empty working directory.
 class InWorkingDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
-
     [[nodiscard]] QDir folder() const { return QDir(m_folder.path()); }
 
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_folder;
+    test::ScopedWorkingDirectory m_folder;
     ProviderContainer m_container;
 };
 

@@ -10,6 +10,7 @@
 #include "core/data/data_sources/command_local_persistent_data_source.h"
 #include "core/data/data_sources/program_local_data_source.h"
 #include "core/data/data_sources/script_file_local_data_source.h"
+#include "core/providers/global_providers.h"
 #include "features/installation/domain/command_executor/executors/command_executor_copy.h"
 #include "features/installation/domain/command_executor/executors/command_executor_delete.h"
 #include "features/installation/domain/command_executor/executors/command_executor_execute.h"
@@ -90,7 +91,7 @@ protected:
     std::shared_ptr<InstallProgramsController> makeController(
         QStringList ids, std::shared_ptr<ProgramDataSource> programStore = {},
         std::chrono::milliseconds step = 5ms, std::chrono::milliseconds tick = 10ms) {
-        const QString root = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+        const QString root = rootDirectoryPathOf(QDir::currentPath());
         auto getCommands = std::make_shared<GetProgramCommandsUsecase>(
             commands,
             std::make_shared<ParseScriptFileUsecase>(

@@ -6,6 +6,7 @@
 #include "core/data/data_sources/command_local_persistent_data_source.h"
 #include "core/data/data_sources/program_local_data_source.h"
 #include "core/data/data_sources/script_file_local_data_source.h"
+#include "core/providers/global_providers.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "support/install_test_files.h"
 #include "support/vantrel_parser_fixture.h"
@@ -24,7 +25,7 @@ protected:
         awaitTask(CategoryLocalDataSource(database()).createCategory(test::category("c")));
         commands = std::make_shared<CommandLocalPersistentDataSource>(database());
         scriptFiles = std::make_shared<ScriptFileLocalDataSource>(database());
-        const QString root = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+        const QString root = rootDirectoryPathOf(QDir::currentPath());
         usecase = std::make_shared<GetProgramCommandsUsecase>(
             commands,
             std::make_shared<ParseScriptFileUsecase>(
