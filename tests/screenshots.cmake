@@ -2,8 +2,11 @@
 # (and <route>_es.png in Spanish), a close-up of the title bar and a gallery of the shared
 # elements and assets, for a person to look at.
 find_package(Qt6 REQUIRED COMPONENTS Test)
+# Each screen adds its states in a file of its own beside the program (scenes_*.cpp).
+file(GLOB VANTREL_SCREENSHOT_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/screenshots/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/screenshots/*.h)
 add_executable(vantrel_screenshots
-    ${CMAKE_CURRENT_SOURCE_DIR}/screenshots/screenshots_main.cpp
+    ${VANTREL_SCREENSHOT_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/support/main_window_harness.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/main_window_harness.h
     ${CMAKE_CURRENT_SOURCE_DIR}/support/isolated_preferences.cpp

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/router.h"
+#include "screenshots/scene_registry.h"
 #include "support/main_window_harness.h"
 
 using vantrel::testing::MainWindowHarness;
@@ -27,6 +28,11 @@ bool save(const QImage& image, const QString& file) {
     }
     std::printf("%s\n", qPrintable(file));
     return true;
+}
+
+std::vector<vantrel::screenshots::Scene>& scenes() {
+    static std::vector<vantrel::screenshots::Scene> all;
+    return all;
 }
 
 bool renderRoutes(const QDir& out, const vantrel::Locale& locale, const QString& suffix) {
@@ -73,6 +79,23 @@ bool renderGallery(const QDir& out) {
 
 }  // namespace
 
+namespace vantrel::screenshots {
+
+int registerScene(const char* name, SceneRenderer render) {
+    scenes().push_back({name, std::move(render)});
+    return static_cast<int>(scenes().size());
+}
+
+const std::vector<Scene>& registeredScenes() {
+    return scenes();
+}
+
+bool saveScreenshot(const QImage& image, const QDir& out, const QString& file) {
+    return save(image, out.filePath(file));
+}
+
+}  // namespace vantrel::screenshots
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -83,5 +106,11 @@ int main(int argc, char** argv) {
     bool ok = renderRoutes(out, vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")), {});
     ok = renderRoutes(out, vantrel::Locale(QStringLiteral("es")), QStringLiteral("_es")) && ok;
     ok = renderGallery(out) && ok;
+    for (const auto& scene : vantrel::screenshots::registeredScenes()) {
+        if (!scene.render(out)) {
+            std::fprintf(stderr, "scene %s failed\n", scene.name);
+            ok = false;
+        }
+    }
     return ok ? 0 : 1;
 }
