@@ -1,0 +1,44 @@
+import QtQuick
+import Vantrel
+
+// The background layer of a stacked page: the chosen picture, scaled to cover the whole area,
+// under a clear glass pane. Shows nothing while the background is off or has no picture.
+Item {
+    id: root
+
+    objectName: "wallpaper"
+    anchors.fill: parent
+    visible: root.viewModel.shown && picture.status === Image.Ready
+    z: -1
+
+    readonly property WallpaperViewModel viewModel: WallpaperViewModel {}
+
+    Image {
+        id: picture
+
+        objectName: "wallpaperImage"
+        anchors.fill: parent
+        source: root.viewModel.source
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        cache: false
+        smooth: true
+    }
+
+    Rectangle {
+        objectName: "wallpaperGlass"
+        anchors.fill: parent
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.7)
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Qt.rgba(1, 1, 1, 0.62)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(1, 1, 1, 0.38)
+            }
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#include "features/management/presentation/screens/programs_feed/widgets/wallpaper_view_model.h"
+
+#include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
+#include "features/settings/presentation/providers/controller_providers.h"
+
+namespace vantrel {
+
+WallpaperViewModel::WallpaperViewModel(QObject* parent) : ProviderViewModel(parent) {
+    follow(settingsProvider, [this](const Settings& settings) {
+        const QUrl source = settings.showBackgroundImage() ? backgroundImageUrl(settings) : QUrl();
+        if (source == m_source) return;
+        m_source = source;
+        Q_EMIT changed();
+    });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,34 @@
+#include "features/settings/presentation/providers/usecase_providers.h"
+
+#include "core/localization/localization_service.h"
+#include "core/providers/directory_providers.h"
+#include "core/providers/path_providers.h"
+#include "features/settings/presentation/providers/data_source_provider.h"
+
+namespace vantrel {
+
+const Provider<std::shared_ptr<FetchSettingsUsecase>> fetchSettingsUsecaseProvider{
+    QStringLiteral("fetchSettingsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<FetchSettingsUsecase>(ref.watch(configurationDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<SaveSettingsUsecase>> saveSettingsUsecaseProvider{
+    QStringLiteral("saveSettingsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<SaveSettingsUsecase>(ref.watch(configurationDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<PickImageFileUsecase>> pickImageFileUsecaseProvider{
+    QStringLiteral("pickImageFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<PickImageFileUsecase>(
+            ref.watch(selectFileUsecaseProvider), ref.watch(fetchSettingsUsecaseProvider),
+            ref.watch(saveSettingsUsecaseProvider), ref.watch(picturesDirectoryPathProvider));
+    }};
+
+const Provider<std::shared_ptr<RestartApplicationUsecase>> restartApplicationUsecaseProvider{
+    QStringLiteral("restartApplicationUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<RestartApplicationUsecase>(
+            ref.watch(localizationServiceProvider), RestartApplicationUsecase::startDetached,
+            RestartApplicationUsecase::exitApplication);
+    }};
+
+}  // namespace vantrel

@@ -1,0 +1,99 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// The settings page: the language card and the background picture card.
+Page {
+    id: page
+
+    objectName: "settingsScreen"
+    background: null
+
+    header: Label {
+        objectName: "pageTitle"
+        text: Localization.text("settings")
+        leftPadding: 24
+        topPadding: 20
+        bottomPadding: 12
+        font.pixelSize: 28
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+    }
+
+    readonly property SettingsScreenViewModel backgroundModel: SettingsScreenViewModel {}
+    readonly property ChangeLanguageViewModel languageModel: ChangeLanguageViewModel {}
+
+    ScrollView {
+        id: scroll
+
+        anchors.fill: parent
+
+        Column {
+            width: scroll.availableWidth
+            topPadding: 4
+            bottomPadding: 24
+            spacing: 4
+
+            SettingItem {
+                objectName: "languageSetting"
+                x: 24
+                width: parent.width - 48
+                title: Localization.text("settingsLanguageTitle")
+                subtitle: Localization.text("settingsLanguageSubtitle")
+                iconSource: Icons.language
+                control: ChangeLanguageCombobox {
+                    viewModel: page.languageModel
+                    onRestartRequested: restartDialog.open()
+                }
+
+                SettingActionWidget {
+                    objectName: "languageRestartFailedRow"
+                    visible: page.languageModel.restartFailed
+                    label: Localization.text("settingsLanguageAppliesAtNextStart")
+                }
+            }
+
+            SettingItem {
+                objectName: "backgroundSetting"
+                x: 24
+                width: parent.width - 48
+                title: Localization.text("settingsBackgroundTitle")
+                subtitle: Localization.text("settingsBackgroundSubtitle")
+                iconSource: Icons.image
+                control: Switch {
+                    objectName: "backgroundSwitch"
+                    checked: page.backgroundModel.showBackgroundImage
+                    onToggled: page.backgroundModel.setShowBackgroundImage(checked)
+                }
+
+                SettingActionWidget {
+                    objectName: "backgroundPictureRow"
+                    visible: page.backgroundModel.showBackgroundImage && page.backgroundModel.hasBackgroundImage
+                    label: Localization.text("settingsBackgroundActionPicture")
+                    control: BackgroundPicturePreview {
+                        objectName: "backgroundPreview"
+                        source: page.backgroundModel.backgroundImageSource
+                    }
+                }
+
+                SettingActionWidget {
+                    objectName: "chooseBackgroundRow"
+                    visible: page.backgroundModel.showBackgroundImage
+                    label: Localization.text("settingsBackgroundActionChooseAPicture")
+                    control: Button {
+                        objectName: "chooseBackgroundButton"
+                        text: Localization.text("settingsBackgroundActionChooseAPicture")
+                        onClicked: page.backgroundModel.pickBackgroundFile()
+                    }
+                }
+            }
+        }
+    }
+
+    ConfirmApplicationRestartDialog {
+        id: restartDialog
+
+        viewModel: page.languageModel
+    }
+}

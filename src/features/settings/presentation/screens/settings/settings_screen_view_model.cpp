@@ -1,0 +1,53 @@
+#include "features/settings/presentation/screens/settings/settings_screen_view_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QtDebug>
+
+#include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
+#include "features/settings/presentation/providers/controller_providers.h"
+
+namespace vantrel {
+
+namespace {
+
+/// Runs an operation to its end; a failure leaves the page as it was (it shows no errors), so
+/// it is logged and the page is told to show the stored state again.
+QCoro::Task<> runOperation(QCoro::Task<> operation, QPointer<SettingsScreenViewModel> page,
+                           const char* what) {
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << what << "failed:" << error.what();
+        if (page) Q_EMIT page->changed();
+    }
+}
+
+}  // namespace
+
+SettingsScreenViewModel::SettingsScreenViewModel(QObject* parent) : ProviderViewModel(parent) {
+    follow(settingsProvider, [this](const Settings& settings) {
+        const QUrl source = backgroundImageUrl(settings);
+        if (settings == m_settings && source == m_imageSource) return;
+        m_settings = settings;
+        m_imageSource = source;
+        Q_EMIT changed();
+    });
+}
+
+void SettingsScreenViewModel::setShowBackgroundImage(bool show) {
+    if (show == m_settings.showBackgroundImage()) return;
+    auto controller = container().read(settingsControllerProvider);
+    auto update = controller->updateSettings(m_settings.copyWith(show));
+    [[maybe_unused]] auto running =
+        runOperation(std::move(update), this, "Saving the background setting");
+}
+
+void SettingsScreenViewModel::pickBackgroundFile() {
+    auto controller = container().read(settingsControllerProvider);
+    auto pick = controller->pickBackgroundFile();
+    [[maybe_unused]] auto running =
+        runOperation(std::move(pick), this, "Choosing a background picture");
+}
+
+}  // namespace vantrel
