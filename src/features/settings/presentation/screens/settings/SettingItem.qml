@@ -17,7 +17,8 @@ Rectangle {
     implicitHeight: content.implicitHeight
     color: "#ffffff"
     radius: 4
-    border.width: 0.33
+    // The thinnest line a screen can draw, in the card's light grey.
+    border.width: 1
     border.color: Qt.rgba(0x32 / 255, 0x31 / 255, 0x30 / 255, 33 / 255)
 
     ColumnLayout {

@@ -13,7 +13,7 @@ ComboBox {
     signal restartRequested
 
     objectName: "languageComboBox"
-    implicitWidth: 160
+    implicitWidth: 140
     model: root.viewModel.languageNames
     currentIndex: root.viewModel.selectedIndex
     enabled: !root.viewModel.restarting
