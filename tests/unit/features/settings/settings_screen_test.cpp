@@ -92,6 +92,17 @@ TEST_F(SettingsScreen, theSwitchSavesTheSettingAndShowsTheRowsThatGoWithIt) {
     EXPECT_FALSE(shown("backgroundPictureRow"));
 }
 
+TEST_F(SettingsScreen, aSaveThatFailsLeavesThePageAsItWas) {
+    // A folder in the settings file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath("config.yaml"));
+    QQuickItem& toggle = item("backgroundSwitch");
+    m_harness.click(toggle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toggle.property("checked").toBool(); }))
+        << "the switch returns to the stored state";
+    EXPECT_FALSE(shown("chooseBackgroundRow"));
+    EXPECT_EQ(m_harness.container().read(settingsProvider), Settings());
+}
+
 TEST_F(SettingsScreen, pickingSpanishAsksToRestartAndCancelReturnsToEnglish) {
     QQuickItem& chooser = item("languageComboBox");
     EXPECT_EQ(chooser.property("currentIndex").toInt(), 0);
