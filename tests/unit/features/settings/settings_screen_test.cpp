@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+#include <cmath>
 
 #include "app/main_window.h"
 #include "core/async/blocking_wait.h"
@@ -205,7 +206,11 @@ TEST_F(Wallpaper, aNewPictureOfTheSameNameIsShownAfresh) {
     ASSERT_TRUE(writePicture("pictures/sea.png", Qt::darkRed, QSize(120, 100)));
     update(Settings(true, QStringLiteral("pictures/sea.png")));
     EXPECT_NE(m_picture->property("source").toUrl(), first);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_picture->implicitWidth() == 120; }));
+    // The new picture's shape shows through however large it is decoded.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return m_picture->implicitHeight() > 0 &&
+               std::abs(m_picture->implicitWidth() / m_picture->implicitHeight() - 1.2) < 0.02;
+    }));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ Item {
         anchors.fill: parent
         source: root.viewModel.source
         fillMode: Image.PreserveAspectCrop
+        // A large photograph is decoded no larger than the screen needs.
+        sourceSize.width: Math.ceil(Screen.width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(Screen.height * Screen.devicePixelRatio)
         asynchronous: true
         cache: false
         smooth: true
