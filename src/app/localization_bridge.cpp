@@ -1,11 +1,11 @@
 #include "app/localization_bridge.h"
 
-#include "core/providers/provider_scope.h"
-
 namespace vantrel {
 
-LocalizationBridge::LocalizationBridge(QObject* parent)
-    : QObject(parent), m_translator(ProviderScope::container().read(translatorProvider)) {}
+LocalizationBridge::LocalizationBridge(QObject* parent) : ProviderViewModel(parent) {
+    follow(translatorProvider,
+           [this](const std::shared_ptr<Translator>& translator) { m_translator = translator; });
+}
 
 QString LocalizationBridge::text(const QString& key, const QStringList& args) const {
     return m_translator->tr(key, args);

@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "core/localization/translator.h"
+#include "core/providers/provider_view_model.h"
 
 namespace vantrel {
 
 /// QML's access to the translations: Localization.text(key, args) and
 /// Localization.plural(key, n, args), in the language the localisation service shows.
-class LocalizationBridge : public QObject {
+class LocalizationBridge : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(Localization)
     QML_SINGLETON

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "core/localization/localization_service.h"
-#include "core/providers/provider_scope.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 
 namespace vantrel {
@@ -16,10 +15,14 @@ QString placeholderPage() {
 }
 }  // namespace
 
-NavigationBridge::NavigationBridge(QObject* parent)
-    : QObject(parent),
-      m_container(ProviderScope::container()),
-      m_router(m_container.read(routerProvider)) {
+NavigationBridge::NavigationBridge(QObject* parent) : ProviderViewModel(parent) {
+    follow(routerProvider, [this](const std::shared_ptr<Router>& router) { useRouter(router); });
+}
+
+void NavigationBridge::useRouter(const std::shared_ptr<Router>& router) {
+    if (router == m_router) return;
+    if (m_router) m_router->disconnect(this);
+    m_router = router;
     connect(m_router.get(), &Router::locationChanged, this, &NavigationBridge::locationChanged);
     connect(m_router.get(), &Router::pushed, this, &NavigationBridge::pushed);
     connect(m_router.get(), &Router::popped, this, &NavigationBridge::popped);
@@ -48,7 +51,7 @@ QUrl NavigationBridge::pageUrlFor(const Route* route) {
 QVariantMap NavigationBridge::pageProperties(const QString& path) const {
     if (pageUrl(path).fileName() != placeholderPage() + QStringLiteral(".qml")) return {};
     const Route* route = m_router->route(path);
-    const QString title = route ? m_container.read(translatorProvider)->tr(route->titleKey) : path;
+    const QString title = route ? container().read(translatorProvider)->tr(route->titleKey) : path;
     return {{QStringLiteral("title"), title}};
 }
 
@@ -57,8 +60,8 @@ void NavigationBridge::goBack() {
 }
 
 void NavigationBridge::openSettings() {
-    const Locale inUse = m_container.read(localizationServiceProvider)->locale();
-    m_container.set(localeStateProvider, std::optional<Locale>(inUse));
+    const Locale inUse = container().read(localizationServiceProvider)->locale();
+    container().set(localeStateProvider, std::optional<Locale>(inUse));
     m_router->push(settingsRoute.path);
 }
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "app/router.h"
-#include "core/providers/provider_container.h"
+#include "core/providers/provider_view_model.h"
 
 namespace vantrel {
 
 /// The main navigation view's access to the router: the location, the back button's and the
 /// settings action's state, and the pages to stack.
-class NavigationBridge : public QObject {
+class NavigationBridge : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
@@ -53,7 +53,8 @@ Q_SIGNALS:
     void cancelInstallationRequested();
 
 private:
-    ProviderContainer& m_container;
+    void useRouter(const std::shared_ptr<Router>& router);
+
     std::shared_ptr<Router> m_router;
 };
 

@@ -1,21 +1,16 @@
 #include "app/vantrel_app.h"
 
-#include "core/providers/provider_scope.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 
 namespace vantrel {
 
-VantrelApp::VantrelApp(QObject* parent) : QObject(parent) {
-    auto& container = ProviderScope::container();
-    m_selected = container.listen<ApplicationLocalization>(
-        selectedLocalizationProvider,
-        [this](const ApplicationLocalization& selected) {
-            const QLocale locale = selected.locale.toQLocale();
-            if (locale == m_locale) return;
-            m_locale = locale;
-            Q_EMIT localeChanged();
-        },
-        true);
+VantrelApp::VantrelApp(QObject* parent) : ProviderViewModel(parent) {
+    follow(selectedLocalizationProvider, [this](const ApplicationLocalization& selected) {
+        const QLocale locale = selected.locale.toQLocale();
+        if (locale == m_locale) return;
+        m_locale = locale;
+        Q_EMIT localeChanged();
+    });
 }
 
 }  // namespace vantrel

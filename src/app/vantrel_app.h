@@ -4,13 +4,13 @@
 #include <QLocale>
 #include <QObject>
 
-#include "core/async/stream.h"
+#include "core/providers/provider_view_model.h"
 
 namespace vantrel {
 
 /// The application root: gives the window the locale of the selected language, and follows
 /// its changes.
-class VantrelApp : public QObject {
+class VantrelApp : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
@@ -27,7 +27,6 @@ Q_SIGNALS:
 
 private:
     QLocale m_locale;
-    Subscription m_selected;
 };
 
 }  // namespace vantrel

@@ -21,9 +21,7 @@ public:
     /// The folder, as QDir::currentPath() gives it.
     [[nodiscard]] QString path() const { return QDir::currentPath(); }
     /// The folder in native separators followed by one separator, as the application's root.
-    [[nodiscard]] QString root() const {
-        return rootDirectoryPathOf(path());
-    }
+    [[nodiscard]] QString root() const { return rootDirectoryPathOf(path()); }
     /// relative with "/" turned into the native separator.
     [[nodiscard]] static QString native(const QString& relative) {
         return QDir::toNativeSeparators(relative);

@@ -130,23 +130,23 @@ public:
     template <typename F, typename U = std::decay_t<std::invoke_result_t<F, const T&>>>
     Stream<U> map(F f) const {
         auto self = *this;
-        return Stream<U>([self, f = std::move(f)](typename Stream<U>::Sink out)
-                             -> std::function<void()> {
-            auto sub = std::make_shared<Subscription>(self.listen(StreamObserver<T>{
-                [out, f](const T& v) {
-                    std::optional<U> mapped;
-                    try {
-                        mapped.emplace(f(v));
-                    } catch (...) {
-                        out->addError(std::current_exception());
-                        return;
-                    }
-                    out->add(*mapped);
-                },
-                [out](const std::exception_ptr& e) { out->addError(e); },
-                [out] { out->close(); }}));
-            return [sub] { sub->cancel(); };
-        });
+        return Stream<U>(
+            [self, f = std::move(f)](typename Stream<U>::Sink out) -> std::function<void()> {
+                auto sub = std::make_shared<Subscription>(self.listen(
+                    StreamObserver<T>{[out, f](const T& v) {
+                                          std::optional<U> mapped;
+                                          try {
+                                              mapped.emplace(f(v));
+                                          } catch (...) {
+                                              out->addError(std::current_exception());
+                                              return;
+                                          }
+                                          out->add(*mapped);
+                                      },
+                                      [out](const std::exception_ptr& e) { out->addError(e); },
+                                      [out] { out->close(); }}));
+                return [sub] { sub->cancel(); };
+            });
     }
 
 private:
@@ -180,18 +180,18 @@ Stream<R> combineLatest(Stream<A> a, Stream<B> b, F combine) {
             if (++state->done == 2) out->close();
         };
         auto onError = [out](const std::exception_ptr& e) { out->addError(e); };
-        auto subA = std::make_shared<Subscription>(a.listen(StreamObserver<A>{
-            [state, emit](const A& v) {
-                state->lastA = v;
-                emit();
-            },
-            onError, onDone}));
-        auto subB = std::make_shared<Subscription>(b.listen(StreamObserver<B>{
-            [state, emit](const B& v) {
-                state->lastB = v;
-                emit();
-            },
-            onError, onDone}));
+        auto subA =
+            std::make_shared<Subscription>(a.listen(StreamObserver<A>{[state, emit](const A& v) {
+                                                                          state->lastA = v;
+                                                                          emit();
+                                                                      },
+                                                                      onError, onDone}));
+        auto subB =
+            std::make_shared<Subscription>(b.listen(StreamObserver<B>{[state, emit](const B& v) {
+                                                                          state->lastB = v;
+                                                                          emit();
+                                                                      },
+                                                                      onError, onDone}));
         return [subA, subB] {
             subA->cancel();
             subB->cancel();

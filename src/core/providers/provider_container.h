@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QString>
 #include <any>
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +22,8 @@ namespace vantrel {
 
 class ProviderContainer;
 class Ref;
+template <typename T>
+class StateProvider;
 
 /// Whether a provider's value lives until the container ends, or only while it is watched
 /// or listened to.
@@ -43,8 +47,12 @@ public:
 
 protected:
     friend class ProviderContainer;
-    /// Builds the element's value; may call ref.watch/read/listen/onDispose.
+    /// Builds the element's value; may call ref.watch/read/listen/onDispose. An exception
+    /// becomes the provider's error state.
     virtual void build(detail::Element& element, Ref& ref) const = 0;
+    /// Whether a value that is disposed for a rebuild is handed to the next build (async
+    /// providers show their previous data while they reload).
+    [[nodiscard]] virtual bool keepsPreviousValue() const { return false; }
 
 private:
     QString m_name;
@@ -63,15 +71,20 @@ namespace detail {
 
 struct Listener {
     std::uint64_t id;
-    std::function<void(const std::any&)> callback;
+    std::function<void(const std::any&)> onData;
+    std::function<void(const std::exception_ptr&)> onError;
 };
 
 /// The live state of one provider inside a container.
 struct Element {
     const ProviderBase* provider = nullptr;
     std::any value;
-    bool built = false;      ///< value is current
-    bool building = false;   ///< factory is running
+    std::exception_ptr error;                   ///< set instead of value when the factory failed
+    std::any previous;                          ///< the disposed value, for providers that keep it
+    std::uint64_t version = 0;                  ///< grows with every new value or error
+    std::uint64_t deliveredVersion = 0;         ///< the version the listeners were last told of
+    bool built = false;                         ///< value is current
+    bool building = false;                      ///< factory is running
     std::unordered_set<Element*> dependencies;  ///< what this element watches
     std::unordered_set<Element*> dependents;    ///< who watches this element
     std::vector<Listener> listeners;
@@ -119,24 +132,28 @@ public:
     ProviderContainer(const ProviderContainer&) = delete;
     ProviderContainer& operator=(const ProviderContainer&) = delete;
 
-    /// Takes p's value once (building it if needed). An auto-disposed provider that nothing
-    /// watches or listens to is dropped again right after.
+    /// Takes p's value once (building it if needed); throws the provider's error if its
+    /// factory failed. An auto-disposed provider that nothing watches or listens to is dropped
+    /// once control is back in the event loop, so a read followed by a listen sees one value.
     template <typename V>
     V read(const ValueProvider<V>& p) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
+        if (e.error) std::rethrow_exception(e.error);
         return std::any_cast<V>(e.value);
     }
 
-    /// Calls callback with p's value on every change, until the returned subscription ends.
-    /// While it lives, p (if auto-disposed) is kept.
+    /// Calls onData with p's value on every change (onError when its factory failed), until
+    /// the returned subscription ends. While it lives, p (if auto-disposed) is kept.
     template <typename V>
-    Subscription listen(const ValueProvider<V>& p, std::function<void(const V&)> callback,
-                        bool fireImmediately = false) {
+    Subscription listen(const ValueProvider<V>& p, std::function<void(const V&)> onData,
+                        bool fireImmediately = false,
+                        std::function<void(const std::exception_ptr&)> onError = {}) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
-        auto id = addListener(e, [callback](const std::any& v) { callback(std::any_cast<const V&>(v)); });
-        if (fireImmediately) callback(std::any_cast<const V&>(e.value));
+        auto id = addListener(
+            e, [onData](const std::any& v) { onData(std::any_cast<const V&>(v)); }, onError);
+        if (fireImmediately) deliverTo(e, id);
         return Subscription(makeUnlistener(p, id));
     }
 
@@ -146,22 +163,32 @@ public:
     /// Whether p currently holds a value in this container (for tests and diagnostics).
     [[nodiscard]] bool exists(const ProviderBase& p) const;
 
-    /// Replaces a state provider's value and notifies its watchers and listeners.
-    template <typename T, typename P>
-    void set(const P& p, T value) {
+    /// Replaces a state provider's value and notifies its watchers and listeners. A value
+    /// equal to the current one changes nothing.
+    template <typename T, typename U>
+    void set(const StateProvider<T>& p, U&& value) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
-        e.value = typename P::ValueType(std::move(value));
-        changed(e);
+        assign<T>(e, T(std::forward<U>(value)));
     }
 
     /// Sets a state provider to f(current value).
-    template <typename P, typename F>
-    void update(const P& p, F f) {
+    template <typename T, typename F>
+    void update(const StateProvider<T>& p, F f) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
-        e.value = typename P::ValueType(f(std::any_cast<const typename P::ValueType&>(e.value)));
-        changed(e);
+        if (e.error) std::rethrow_exception(e.error);
+        assign<T>(e, T(f(std::any_cast<const T&>(e.value))));
+    }
+
+    /// Makes p yield value instead of running its factory, from now on; dependants are
+    /// rebuilt. For tests, which stand in for what a provider would compute.
+    template <typename V>
+    void overrideWithValue(const ValueProvider<V>& p, V value) {
+        Batch batch(*this);
+        m_overrides[&p] = std::any(std::move(value));
+        auto it = m_elements.find(&p);
+        if (it != m_elements.end() && it->second->built) invalidate(p);
     }
 
 private:
@@ -187,24 +214,56 @@ private:
     detail::Element& ensureBuilt(const ProviderBase& p);
     void build(detail::Element& e);
     void disposeValue(detail::Element& e);
-    /// Called when e's value changed in place: dependants are disposed, listeners told.
+    /// Called when e's value changed in place: dependants are disposed and rebuilt where
+    /// something listens, and every listener is told the current value once.
     void changed(detail::Element& e);
     /// Sets a new value from outside a build (stream event, finished future).
     void setValue(detail::Element& e, std::any value);
-    std::uint64_t addListener(detail::Element& e, std::function<void(const std::any&)> callback);
+    template <typename T>
+    void assign(detail::Element& e, T value) {
+        if constexpr (std::equality_comparable<T>) {
+            if (!e.error && e.value.has_value() && std::any_cast<const T&>(e.value) == value)
+                return;
+        }
+        e.error = nullptr;
+        e.value = std::move(value);
+        changed(e);
+    }
+    std::uint64_t addListener(detail::Element& e, std::function<void(const std::any&)> onData,
+                              std::function<void(const std::exception_ptr&)> onError);
     std::function<void()> makeUnlistener(const ProviderBase& p, std::uint64_t id);
     void scheduleDisposeCheck(detail::Element& e);
+    void scheduleFlush();
     void flushDisposals();
+    /// Tells every listener of e its current value, unless they were told of it already.
     void notifyListeners(detail::Element& e);
+    /// Tells one listener of e its current value.
+    void deliverTo(detail::Element& e, std::uint64_t listenerId);
+    [[nodiscard]] bool holds(const detail::Element* e) const;
 
     std::unordered_map<const ProviderBase*, std::unique_ptr<detail::Element>> m_elements;
+    std::unordered_map<const ProviderBase*, std::any> m_overrides;
     std::vector<const ProviderBase*> m_pendingDisposal;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<QObject> m_timerContext;
+    bool m_flushScheduled = false;
     std::uint64_t m_nextListenerId = 1;
     int m_depth = 0;
 };
 
 // ---- provider kinds ------------------------------------------------------------------
+
+namespace detail {
+/// Loading, with the data of a disposed AsyncValue<T> (if any) kept.
+template <typename T>
+AsyncValue<T> reloadingFrom(const std::any& previous) {
+    if (const auto* old = std::any_cast<AsyncValue<T>>(&previous)) {
+        return AsyncValue<T>::reloading(old->valueOrNull());
+    }
+    return AsyncValue<T>::loading();
+}
+}  // namespace detail
+using detail::reloadingFrom;
 
 /// A plain provider: the value the factory returns.
 template <typename T>
@@ -246,9 +305,17 @@ public:
         : ValueProvider<AsyncValue<T>>(std::move(name), lifetime), m_factory(std::move(factory)) {}
 
 protected:
+    [[nodiscard]] bool keepsPreviousValue() const override { return true; }
     void build(detail::Element& e, Ref& ref) const override {
-        e.value = AsyncValue<T>::loading();
-        auto stream = m_factory(ref);
+        e.value = reloadingFrom<T>(e.previous);
+        std::optional<Stream<T>> made;
+        try {
+            made.emplace(m_factory(ref));
+        } catch (...) {
+            e.value = AsyncValue<T>::error(std::current_exception());
+            return;
+        }
+        auto stream = std::move(*made);
         ProviderContainer* c = &ref.container();
         detail::Element* el = &e;
         auto alive = e.alive;
@@ -275,8 +342,9 @@ public:
         : ValueProvider<AsyncValue<T>>(std::move(name), lifetime), m_factory(std::move(factory)) {}
 
 protected:
+    [[nodiscard]] bool keepsPreviousValue() const override { return true; }
     void build(detail::Element& e, Ref& ref) const override {
-        e.value = AsyncValue<T>::loading();
+        e.value = reloadingFrom<T>(e.previous);
         ProviderContainer* c = &ref.container();
         std::function<void(AsyncValue<T>)> done = [c, el = &e, alive = e.alive](AsyncValue<T> v) {
             if (*alive) c->setValue(*el, std::move(v));
@@ -322,10 +390,10 @@ protected:
         std::shared_ptr<T> object = m_factory(ref);
         e.value = object;
         ProviderContainer* c = &ref.container();
-        auto connection = QObject::connect(object.get(), &ChangeNotifier::changed,
-                                           [c, el = &e, alive = e.alive] {
-                                               if (*alive) c->changed(*el);
-                                           });
+        auto connection =
+            QObject::connect(object.get(), &ChangeNotifier::changed, [c, el = &e, alive = e.alive] {
+                if (*alive) c->changed(*el);
+            });
         ref.onDispose([connection, object]() mutable {
             QObject::disconnect(connection);
             // The object may be emitting right now; release it once control is back in the
@@ -346,12 +414,14 @@ V Ref::watch(const ValueProvider<V>& p) {
     if (&dep == &m_element) throw std::logic_error("a provider cannot watch itself");
     m_element.dependencies.insert(&dep);
     dep.dependents.insert(&m_element);
+    if (dep.error) std::rethrow_exception(dep.error);
     return std::any_cast<V>(dep.value);
 }
 
 template <typename V>
 V Ref::read(const ValueProvider<V>& p) {
     auto& dep = m_container.ensureBuilt(p);
+    if (dep.error) std::rethrow_exception(dep.error);
     return std::any_cast<V>(dep.value);
 }
 

@@ -22,7 +22,7 @@ public:
     /// Replaces the program's whole command list in one transaction: on failure the old
     /// list stays exactly as it was.
     virtual QCoro::Task<> replaceCommandsOfProgram(QString programId,
-                                                    QList<BaseCommand> commands) = 0;
+                                                   QList<BaseCommand> commands) = 0;
 };
 
 }  // namespace vantrel

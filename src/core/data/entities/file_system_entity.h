@@ -13,7 +13,9 @@ public:
 
     FileSystemEntity() = default;
     FileSystemEntity(QString path, Kind kind) : m_path(std::move(path)), m_kind(kind) {}
-    [[nodiscard]] static FileSystemEntity file(QString path) { return {std::move(path), Kind::File}; }
+    [[nodiscard]] static FileSystemEntity file(QString path) {
+        return {std::move(path), Kind::File};
+    }
     [[nodiscard]] static FileSystemEntity directory(QString path) {
         return {std::move(path), Kind::Directory};
     }

@@ -4,12 +4,18 @@ namespace vantrel {
 
 QString executionStateName(ExecutionState state) {
     switch (state) {
-        case ExecutionState::idle: return QStringLiteral("idle");
-        case ExecutionState::executing: return QStringLiteral("executing");
-        case ExecutionState::executed: return QStringLiteral("executed");
-        case ExecutionState::failed: return QStringLiteral("failed");
-        case ExecutionState::paused: return QStringLiteral("paused");
-        case ExecutionState::aborted: return QStringLiteral("aborted");
+        case ExecutionState::idle:
+            return QStringLiteral("idle");
+        case ExecutionState::executing:
+            return QStringLiteral("executing");
+        case ExecutionState::executed:
+            return QStringLiteral("executed");
+        case ExecutionState::failed:
+            return QStringLiteral("failed");
+        case ExecutionState::paused:
+            return QStringLiteral("paused");
+        case ExecutionState::aborted:
+            return QStringLiteral("aborted");
     }
     return {};
 }

@@ -41,9 +41,9 @@ TEST(Stream, combineLatestWaitsForBothThenEmitsOnEither) {
     StreamController<QString> b;
     std::vector<QString> seen;
     bool done = false;
-    auto sub = combineLatest(a.stream(), b.stream(),
-                             [](const int& x, const QString& y) { return y + QString::number(x); })
-                   .listen([&](const QString& v) { seen.push_back(v); }, {}, [&] { done = true; });
+    auto sub = combineLatest(a.stream(), b.stream(), [](const int& x, const QString& y) {
+                   return y + QString::number(x);
+               }).listen([&](const QString& v) { seen.push_back(v); }, {}, [&] { done = true; });
     a.add(1);
     a.add(2);
     EXPECT_TRUE(seen.empty());

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroTimer>
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QStringList>
 #include <chrono>
 
@@ -22,12 +22,13 @@ Log g;
 const StateProvider<int> counterState{QStringLiteral("counterState"), Lifetime::kept,
                                       [](Ref&) { return 1; }};
 
-const Provider<int> doubled{QStringLiteral("doubled"), Lifetime::kept, [](Ref& ref) {
-                                ++g.builds;
-                                g.events << QStringLiteral("build doubled");
-                                ref.onDispose([] { g.events << QStringLiteral("dispose doubled"); });
-                                return ref.watch(counterState) * 2;
-                            }};
+const Provider<int> doubled{
+    QStringLiteral("doubled"), Lifetime::kept, [](Ref& ref) {
+        ++g.builds;
+        g.events << QStringLiteral("build doubled");
+        ref.onDispose([] { g.events << QStringLiteral("dispose doubled"); });
+        return ref.watch(counterState) * 2;
+    }};
 
 const Provider<int> plusOne{QStringLiteral("plusOne"), Lifetime::kept, [](Ref& ref) {
                                 g.events << QStringLiteral("build plusOne");
@@ -39,8 +40,7 @@ const Provider<int> readsOnce{QStringLiteral("readsOnce"), Lifetime::kept, [](Re
                                   return ref.read(counterState) * 10;
                               }};
 
-const StateProvider<int> autoState{QStringLiteral("autoState"), Lifetime::autoDispose,
-                                   [](Ref&) {
+const StateProvider<int> autoState{QStringLiteral("autoState"), Lifetime::autoDispose, [](Ref&) {
                                        ++g.builds;
                                        return 0;
                                    }};
@@ -54,11 +54,12 @@ const Provider<int> autoStateReader{QStringLiteral("autoStateReader"), Lifetime:
                                         return ref.watch(autoState);
                                     }};
 
-const Provider<int> autoPlain{QStringLiteral("autoPlain"), Lifetime::autoDispose, [](Ref& ref) {
-                                  ++g.builds;
-                                  ref.onDispose([] { g.events << QStringLiteral("dispose autoPlain"); });
-                                  return 7;
-                              }};
+const Provider<int> autoPlain{
+    QStringLiteral("autoPlain"), Lifetime::autoDispose, [](Ref& ref) {
+        ++g.builds;
+        ref.onDispose([] { g.events << QStringLiteral("dispose autoPlain"); });
+        return 7;
+    }};
 
 const Provider<int> keptPlain{QStringLiteral("keptPlain"), Lifetime::kept, [](Ref& ref) {
                                   ++g.builds;
@@ -72,7 +73,8 @@ const Provider<int> cycleB{QStringLiteral("cycleB"), Lifetime::kept,
                            [](Ref& ref) { return ref.watch(cycleA); }};
 
 const Provider<int> throwsOnce{QStringLiteral("throwsOnce"), Lifetime::kept, [](Ref&) {
-                                   if (++g.builds == 1) throw std::runtime_error("first build fails");
+                                   if (++g.builds == 1)
+                                       throw std::runtime_error("first build fails");
                                    return 5;
                                }};
 
@@ -117,7 +119,8 @@ TEST_F(ProviderContainerTest, readDoesNotSubscribe) {
 TEST_F(ProviderContainerTest, listenersReceiveEveryChangeOfTheValueTheyListenTo) {
     ProviderContainer c;
     QList<int> seen;
-    auto sub = c.listen<int>(plusOne, [&](const int& v) { seen << v; }, true);
+    auto sub = c.listen<int>(
+        plusOne, [&](const int& v) { seen << v; }, true);
     c.set(counterState, 2);
     c.update(counterState, [](int v) { return v + 1; });
     EXPECT_EQ(seen, (QList<int>{3, 5, 7}));
@@ -153,8 +156,12 @@ TEST_F(ProviderContainerTest, autoDisposedProviderIsDroppedWhenItsLastListenerGo
     auto first = c.listen<int>(autoPlain, [](const int&) {});
     auto second = c.listen<int>(autoPlain, [](const int&) {});
     first.cancel();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(c.exists(autoPlain));
     second.cancel();
+    // Dropped once control is back in the event loop, not under the caller's feet.
+    EXPECT_TRUE(c.exists(autoPlain));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(autoPlain));
     EXPECT_EQ(g.events, QStringList{QStringLiteral("dispose autoPlain")});
 
@@ -165,6 +172,7 @@ TEST_F(ProviderContainerTest, autoDisposedProviderIsDroppedWhenItsLastListenerGo
 TEST_F(ProviderContainerTest, autoDisposedProviderReadWithoutListenerDoesNotStay) {
     ProviderContainer c;
     EXPECT_EQ(c.read(autoPlain), 7);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(autoPlain));
     EXPECT_EQ(c.read(keptPlain), 8);
     EXPECT_TRUE(c.exists(keptPlain));
@@ -182,6 +190,7 @@ TEST_F(ProviderContainerTest, autoDisposedStateSurvivesWhileItsWatcherIsRebuilt)
     EXPECT_EQ(g.builds, 1);
 
     sub.cancel();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(autoStateReader));
     EXPECT_FALSE(c.exists(autoState));  // its only watcher went away
 }
@@ -191,10 +200,12 @@ TEST_F(ProviderContainerTest, circularDependencyIsReportedNotLooped) {
     EXPECT_THROW(c.read(cycleA), std::logic_error);
 }
 
-TEST_F(ProviderContainerTest, factoryErrorReachesTheReaderAndTheNextReadRetries) {
+TEST_F(ProviderContainerTest, factoryErrorIsTheProvidersStateUntilItIsRebuilt) {
     ProviderContainer c;
     EXPECT_THROW(c.read(throwsOnce), std::runtime_error);
-    EXPECT_FALSE(c.exists(throwsOnce));
+    EXPECT_THROW(c.read(throwsOnce), std::runtime_error);
+    EXPECT_EQ(g.builds, 1);
+    c.invalidate(throwsOnce);
     EXPECT_EQ(c.read(throwsOnce), 5);
 }
 
@@ -238,7 +249,8 @@ TEST_F(ProviderContainerTest, streamProviderGoesFromLoadingToEachEventAndRebuild
     g_controller = &controller;
     ProviderContainer c;
     QList<int> seen;
-    auto sub = c.listen<int>(latestNumber, [&](const int& v) { seen << v; }, true);
+    auto sub = c.listen<int>(
+        latestNumber, [&](const int& v) { seen << v; }, true);
     controller.add(1);
     controller.add(2);
     controller.addError(std::make_exception_ptr(std::runtime_error("broken")));
@@ -248,6 +260,7 @@ TEST_F(ProviderContainerTest, streamProviderGoesFromLoadingToEachEventAndRebuild
     EXPECT_EQ(value.errorText(), QStringLiteral("broken"));
 
     sub.cancel();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(numbersStream));
     EXPECT_FALSE(controller.hasListener());  // the subscription ended with the provider
     g_controller = nullptr;
@@ -277,6 +290,7 @@ TEST_F(ProviderContainerTest, futureFinishingAfterDisposalIsIgnored) {
     {
         auto sub = c.listen<AsyncValue<int>>(answerFuture, [](const AsyncValue<int>&) {});
     }
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(answerFuture));
     QCoro::waitFor(QCoro::sleepFor(20ms));
     EXPECT_FALSE(c.exists(answerFuture));
@@ -307,7 +321,8 @@ const Provider<int> counterCount{QStringLiteral("counterCount"), Lifetime::autoD
 TEST_F(ProviderContainerTest, changeNotifierRebuildsWatchersOnEachNotification) {
     ProviderContainer c;
     QList<int> seen;
-    auto sub = c.listen<int>(counterCount, [&](const int& v) { seen << v; }, true);
+    auto sub = c.listen<int>(
+        counterCount, [&](const int& v) { seen << v; }, true);
     auto counter = c.read(counterNotifier);
     counter->increment();
     counter->increment();
@@ -315,6 +330,7 @@ TEST_F(ProviderContainerTest, changeNotifierRebuildsWatchersOnEachNotification) 
     EXPECT_EQ(c.read(counterNotifier), counter);  // the same object throughout
 
     sub.cancel();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c.exists(counterNotifier));
     // The container let go of it; only our own reference keeps it alive.
     QCoreApplication::processEvents();

@@ -4,6 +4,9 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,21 +44,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{QStringList{"vts"}, FileType::any, "All Files (*.*)"},
                       FilterCase{std::nullopt, FileType::any, "All Files (*.*)"}));
 
-/// Answers the next file dialog the code under test opens, from inside its event loop.
-void answerNextDialog(std::function<void(QFileDialog&)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+/// Answers the next file dialog the code under test opens, from inside its event loop, for as
+/// long as it lives. The dialog lists its folder in the background and may still change its own
+/// selection or ask back (a message box) while that runs, so the answer is given again, after
+/// closing any message box, for as long as that same dialog stays open.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(QFileDialog&)> answer)
+        : m_answer(std::move(answer)) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_poll.start(20);
+    }
+
+private:
+    void poll() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog || !dialog->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            if (auto* d = qobject_cast<QFileDialog*>(widget); !m_answered && d && d->isVisible()) {
+                m_dialog = d;
+            }
+        }
+        if (!m_dialog || !m_dialog->isVisible()) {
+            if (m_answered) m_poll.stop();  // answered and closed
             return;
         }
-    });
-    poll->start(20);
-}
+        if (m_answered && ++m_ticksSinceAnswer < 10) return;
+        m_answered = true;
+        m_ticksSinceAnswer = 0;
+        m_answer(*m_dialog);
+    }
+
+    std::function<void(QFileDialog&)> m_answer;
+    QTimer m_poll;
+    QPointer<QFileDialog> m_dialog;
+    bool m_answered = false;
+    int m_ticksSinceAnswer = 0;
+};
 
 class NativeDialogs : public ::testing::Test {
 protected:
@@ -71,10 +98,15 @@ protected:
 TEST_F(NativeDialogs, pickFilesOpensInTheInitialFolderWithTheFilterAndGivesTheFullPath) {
     QStringList filters;
     QString directory;
-    answerNextDialog([&](QFileDialog& dialog) {
+    DialogAnswerer answerer([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         directory = dialog.directory().absolutePath();
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        // selectFile() leaves the name box alone while it has the keyboard focus, which it
+        // may or may not have by now.
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->clearFocus();
+        }
         dialog.selectFile(m_folder.filePath("setup.vts"));
         QMetaObject::invokeMethod(&dialog, "accept");
     });
@@ -87,16 +119,19 @@ TEST_F(NativeDialogs, pickFilesOpensInTheInitialFolderWithTheFilterAndGivesTheFu
 }
 
 TEST_F(NativeDialogs, cancellingEitherDialogGivesNothing) {
-    answerNextDialog([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(QCoro::waitFor(m_picker.pickFiles(std::nullopt, m_folder.path(), FileType::any)));
-    answerNextDialog([](QFileDialog& dialog) { dialog.reject(); });
+    {
+        DialogAnswerer answerer([](QFileDialog& dialog) { dialog.reject(); });
+        EXPECT_FALSE(
+            QCoro::waitFor(m_picker.pickFiles(std::nullopt, m_folder.path(), FileType::any)));
+    }
+    DialogAnswerer answerer([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(QCoro::waitFor(m_picker.getDirectoryPath()));
 }
 
 TEST_F(NativeDialogs, getDirectoryPathOffersFoldersOnlyAndGivesTheFullPath) {
     QDir(m_folder.path()).mkdir("tools");
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    answerNextDialog([&](QFileDialog& dialog) {
+    DialogAnswerer answerer([&](QFileDialog& dialog) {
         mode = dialog.fileMode();
         // With nothing selected, a folder dialog answers the folder it shows.
         dialog.setDirectory(m_folder.filePath("tools"));

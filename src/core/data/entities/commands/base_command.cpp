@@ -5,12 +5,15 @@
 namespace vantrel {
 
 namespace {
-QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 }  // namespace
 
 QString CommandExecute::toString() const {
-    return QStringLiteral("CommandExecute(%1, executableFile: %2, expectedExitCode: %3, "
-                          "arguments: [%4])")
+    return QStringLiteral(
+               "CommandExecute(%1, executableFile: %2, expectedExitCode: %3, "
+               "arguments: [%4])")
         .arg(fieldsToString(), m_executableFile.toString(),
              m_expectedExitCode ? QString::number(*m_expectedExitCode) : QStringLiteral("null"),
              m_arguments.join(QStringLiteral(", ")));

@@ -4,15 +4,22 @@ namespace vantrel {
 
 QString commandNameText(CommandName name) {
     switch (name) {
-        case CommandName::exec: return QStringLiteral("exec");
-        case CommandName::copy: return QStringLiteral("copy");
-        case CommandName::delete_: return QStringLiteral("delete");
-        case CommandName::move: return QStringLiteral("move");
-        case CommandName::makedir: return QStringLiteral("makedir");
+        case CommandName::exec:
+            return QStringLiteral("exec");
+        case CommandName::copy:
+            return QStringLiteral("copy");
+        case CommandName::delete_:
+            return QStringLiteral("delete");
+        case CommandName::move:
+            return QStringLiteral("move");
+        case CommandName::makedir:
+            return QStringLiteral("makedir");
     }
     return {};
 }
 
-QString toString(CommandName name) { return QStringLiteral("CommandName.") + commandNameText(name); }
+QString toString(CommandName name) {
+    return QStringLiteral("CommandName.") + commandNameText(name);
+}
 
 }  // namespace vantrel

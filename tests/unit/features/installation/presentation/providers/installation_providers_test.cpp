@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QFileInfo>
 
 #include "core/providers/data_source_providers.h"
@@ -81,7 +83,7 @@ TEST_F(InstallationProvidersTest, theScreenSeesProgressStatusCountdownAndTheLast
                       CommandDelete("", "p1", 1, FileSystemEntity::file("missing.txt"), false),
                       CommandMakeDir("", "p1", 2, FileSystemEntity::directory("two"))});
     addProgram("p2", {CommandMakeDir("", "p2", 0, FileSystemEntity::directory("not-selected"))});
-    container->set(selectedProgramsProvider, QStringList{"p1"});
+    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
     watchLikeTheScreen();
 
     start();
@@ -120,7 +122,7 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
                       CommandCopy("", "p1", 2, FileSystemEntity::file("data/vantrel_db.sqlite"),
                                   FileSystemEntity::file("no-folder/copy.sqlite")),
                       CommandMakeDir("", "p1", 3, FileSystemEntity::directory("never"))});
-    container->set(selectedProgramsProvider, QStringList{"p1"});
+    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
     watchLikeTheScreen();
 
     start();
@@ -137,7 +139,7 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
 TEST_F(InstallationProvidersTest, aCatalogueWriteDuringTheRunDoesNotReplaceItsController) {
     addProgram("p1", {CommandMakeDir("", "p1", 0, FileSystemEntity::directory("one")),
                       CommandMakeDir("", "p1", 1, FileSystemEntity::directory("two"))});
-    container->set(selectedProgramsProvider, QStringList{"p1"});
+    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
     const int tokenBefore = container->read(programsCountProvider);
     watchLikeTheScreen();
     const auto controller = container->read(installProgramsControllerProvider);
@@ -153,13 +155,14 @@ TEST_F(InstallationProvidersTest, aCatalogueWriteDuringTheRunDoesNotReplaceItsCo
 
 TEST_F(InstallationProvidersTest, leavingTheScreenDiscardsTheRunAndTheNextVisitStartsAfresh) {
     addProgram("p1", {CommandMakeDir("", "p1", 0, FileSystemEntity::directory("one"))});
-    container->set(selectedProgramsProvider, QStringList{"p1"});
+    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
     watchLikeTheScreen();
     start();
     ASSERT_TRUE(waitForFinish());
     const auto first = container->read(installProgramsControllerProvider);
 
     subscriptions.clear();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(container->exists(installProgramsControllerProvider));
     watchLikeTheScreen();
 
