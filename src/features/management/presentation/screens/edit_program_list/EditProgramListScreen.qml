@@ -15,12 +15,11 @@ Page {
     /// in selectedCategoryIdForEditionProvider.
     signal categoryEditRequested(string categoryId)
 
-    background: Loader {
+    background: Item {
         objectName: "wallpaperLayer"
-        active: !page.viewModel.editMode
-        sourceComponent: Component {
-            WallpaperWidget {}
-        }
+        visible: !page.viewModel.editMode
+
+        WallpaperWidget {}
     }
 
     header: Item {
