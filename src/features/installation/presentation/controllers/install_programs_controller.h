@@ -53,6 +53,8 @@ public:
     /// The text of that error; empty when there was none.
     [[nodiscard]] QString errorText() const { return m_errorText.value_or(QString()); }
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
+    /// Whether the run itself started (false before, and when building its tree failed).
+    [[nodiscard]] bool runStarted() const { return m_runStarted; }
 
 private:
     void setStatus(InstallStatus status);
@@ -68,6 +70,7 @@ private:
     Subscription m_runSubscription;
     QTimer m_countdownTimer;
     bool m_started = false;
+    bool m_runStarted = false;
     bool m_isInstallationFinished = false;
     std::optional<int> m_secondsBeforeEnd;
     std::optional<QString> m_errorText;
