@@ -26,7 +26,6 @@ public:
         : m_controller(std::move(controller)), m_reporter(json) {}
 
     int run() {
-        QObject::connect(&m_interrupts, &InterruptNotifier::interrupted, [this] { onInterrupt(); });
         // Builds the tree (and parses the scripts) first: nothing runs when that fails.
         blockingWait(m_controller->startInstallation());
         if (m_controller->endedWithError()) {
@@ -97,7 +96,7 @@ private:
 
     std::shared_ptr<InstallProgramsController> m_controller;
     RunReporter m_reporter;
-    InterruptNotifier m_interrupts;
+    InterruptNotifier m_interrupts{[this] { onInterrupt(); }};
     std::exception_ptr m_runError;
     int m_interruptCount = 0;
     bool m_stopRequested = false;

@@ -1,9 +1,17 @@
 #include "cli/interrupt_notifier.h"
 
+#include <QCoreApplication>
+
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
-#include <QPointer>
+#include <atomic>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,28 +27,32 @@ namespace vantrel {
 
 namespace {
 
-QPointer<InterruptNotifier> g_instance;
+std::atomic<InterruptNotifier*> g_instance{nullptr};
 
 // Runs on a thread of its own that the system starts for each console event.
 BOOL WINAPI onConsoleControl(DWORD type) {
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
-    InterruptNotifier* notifier = g_instance.data();
-    if (!notifier) return FALSE;
+    if (!g_instance.load()) return FALSE;
     QMetaObject::invokeMethod(
-        notifier, [notifier] { Q_EMIT notifier->interrupted(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [] {
+            if (InterruptNotifier* notifier = g_instance.load()) notifier->notify();
+        },
+        Qt::QueuedConnection);
     return TRUE;
 }
 
 }  // namespace
 
-InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent) {
-    g_instance = this;
+InterruptNotifier::InterruptNotifier(std::function<void()> onInterrupt)
+    : m_onInterrupt(std::move(onInterrupt)) {
+    g_instance.store(this);
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 InterruptNotifier::~InterruptNotifier() {
     SetConsoleCtrlHandler(onConsoleControl, FALSE);
-    g_instance = nullptr;
+    g_instance.store(nullptr);
 }
 
 #else
@@ -75,7 +87,8 @@ void handle(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent) {
+InterruptNotifier::InterruptNotifier(std::function<void()> onInterrupt)
+    : m_onInterrupt(std::move(onInterrupt)) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     m_readFd = fds[0];
@@ -83,8 +96,8 @@ InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent) {
     setFlags(m_readFd);
     setFlags(m_writeFd);
     g_writeFd = m_writeFd;
-    m_notifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &InterruptNotifier::drain);
+    m_notifier = std::make_unique<QSocketNotifier>(m_readFd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
     handle(SIGINT, onSignal);
     handle(SIGTERM, onSignal);
 }
@@ -94,7 +107,7 @@ InterruptNotifier::~InterruptNotifier() {
     handle(SIGINT, SIG_DFL);
     handle(SIGTERM, SIG_DFL);
     g_writeFd = -1;
-    delete m_notifier;
+    m_notifier.reset();
     ::close(m_readFd);
     ::close(m_writeFd);
 }
@@ -103,7 +116,7 @@ void InterruptNotifier::drain() {
     char bytes[16];
     ssize_t count = 0;
     while ((count = ::read(m_readFd, bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i) Q_EMIT interrupted();
+        for (ssize_t i = 0; i < count; ++i) m_onInterrupt();
     }
 }
 

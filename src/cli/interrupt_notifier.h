@@ -1,34 +1,34 @@
 #pragma once
 
-#include <QObject>
+#include <functional>
+#include <memory>
 
 class QSocketNotifier;
 
 namespace vantrel {
 
-/// Turns the user's interrupts into a signal on the event loop: SIGINT (Ctrl+C) and SIGTERM on
+/// Turns the user's interrupts into calls from the event loop: SIGINT (Ctrl+C) and SIGTERM on
 /// POSIX systems, Ctrl+C and Ctrl+Break on Windows. While it lives, an interrupt no longer ends
 /// the process by itself. One instance at a time.
-class InterruptNotifier : public QObject {
-    Q_OBJECT
-
+class InterruptNotifier {
 public:
-    explicit InterruptNotifier(QObject* parent = nullptr);
-    ~InterruptNotifier() override;
+    /// onInterrupt runs once per interrupt, on the event loop's thread.
+    explicit InterruptNotifier(std::function<void()> onInterrupt);
+    ~InterruptNotifier();
     InterruptNotifier(const InterruptNotifier&) = delete;
     InterruptNotifier& operator=(const InterruptNotifier&) = delete;
 
-Q_SIGNALS:
-    /// Once per interrupt, delivered from the event loop.
-    void interrupted();
+    /// Runs the callback (as an interrupt does).
+    void notify() const { m_onInterrupt(); }
 
 private:
+    std::function<void()> m_onInterrupt;
 #ifndef _WIN32
     void drain();
 
     int m_readFd = -1;
     int m_writeFd = -1;
-    QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 #endif
 };
 

@@ -22,6 +22,11 @@ QString separator() {
     return QStringLiteral(" / ");
 }
 
+/// "1 program", "2 programs".
+QString counted(qsizetype count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+}
+
 }  // namespace
 
 RunReporter::RunReporter(bool json) : m_json(json) {}
@@ -188,11 +193,10 @@ void RunReporter::writeSummary(int exitCode) const {
                       .object());
         return;
     }
-    cli::line(QStringLiteral("Summary: %1 programs in %2 categories, %3 commands: %4 executed, "
-                             "%5 failed, %6 aborted")
-                  .arg(m_counts.programs)
-                  .arg(m_counts.categories)
-                  .arg(m_counts.commands)
+    cli::line(QStringLiteral("Summary: %1 in %2, %3: %4 executed, %5 failed, %6 aborted")
+                  .arg(counted(m_counts.programs, "program", "programs"),
+                       counted(m_counts.categories, "category", "categories"),
+                       counted(m_counts.commands, "command", "commands"))
                   .arg(m_counts.executed)
                   .arg(m_counts.failed)
                   .arg(m_counts.aborted)
@@ -246,10 +250,10 @@ void RunReporter::writePlan(const FeedTree& tree, bool json) {
                       .object());
         return;
     }
-    cli::line(QStringLiteral("Dry run: %1 programs in %2 categories, %3 commands; nothing was run")
-                  .arg(programs)
-                  .arg(tree.size())
-                  .arg(commands)
+    cli::line(QStringLiteral("Dry run: %1 in %2, %3; nothing was run")
+                  .arg(counted(programs, "program", "programs"),
+                       counted(tree.size(), "category", "categories"),
+                       counted(commands, "command", "commands"))
                   .toUtf8());
 }
 

@@ -199,11 +199,13 @@ TEST_F(VantrelCliInstallTest, listShowsTheCatalogueAsTheFeedDoesInTextAndJson) {
 TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     write(QStringLiteral("payload/readme.txt"), "hello");
     write(QStringLiteral("payload/tool.bin"), "tool");
+    // A path is taken as a folder when one is there as the catalogue is read.
+    ASSERT_TRUE(QDir().mkpath(path("out")));
     const QString failing = script(QStringLiteral("fail"), "exit 3\n", "exit /b 3\r\n");
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Tools"))
         .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Files"),
-                 {makeDir(QStringLiteral("out")),
+                 {makeDir(QStringLiteral("made")),
                   copyFile(QStringLiteral("payload/readme.txt"),
                            FileSystemEntity::directory(QStringLiteral("out"))),
                   copyFile(QStringLiteral("payload/tool.bin"),
@@ -215,6 +217,7 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     EXPECT_EQ(text.exitCode, 1) << show(text);
     EXPECT_EQ(QFile(path("out/readme.txt")).size(), 5);
     EXPECT_EQ(QFile(path("out/tool-copy.bin")).size(), 4);
+    EXPECT_TRUE(exists("made"));
     EXPECT_TRUE(exists("after"));
     const QList<QByteArray> lines = text.lines();
     QByteArray failedLine;
@@ -225,16 +228,18 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     EXPECT_TRUE(failedLine.contains("exit code 3, expected 0")) << show(text);
     EXPECT_EQ(lines.first(), "executing Tools");
     EXPECT_EQ(lines.last(),
-              "Summary: 2 programs in 1 categories, 5 commands: 4 executed, 1 failed, 0 aborted");
+              "Summary: 2 programs in 1 category, 5 commands: 4 executed, 1 failed, 0 aborted");
     // Ends are told after the ends of what they hold.
     const qsizetype lastCommand = lines.indexOf("executed  Tools / Setup / 2 makedir after");
     const qsizetype program = lines.indexOf("executed  Tools / Setup");
     const qsizetype category = lines.indexOf("executed  Tools");
     EXPECT_TRUE(lastCommand >= 0 && lastCommand < program && program < category) << show(text);
 
-    QDir(path("out")).removeRecursively();
+    QFile::remove(path("out/readme.txt"));
+    QFile::remove(path("out/tool-copy.bin"));
     const Finished json = run({"install", "--all", "--json"});
     EXPECT_EQ(json.exitCode, 1) << show(json);
+    EXPECT_EQ(QFile(path("out/readme.txt")).size(), 5);
     const QList<QJsonObject> events = json.objects();
     ASSERT_FALSE(events.isEmpty());
     QJsonObject failed;
@@ -299,11 +304,12 @@ TEST_F(VantrelCliInstallTest, selectionByCategoryAndProgramRunsInCatalogueOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        for (const QString& d : {"d1", "d2", "d3", "d4"}) QDir(path(d)).removeRecursively();
+        for (const QString& d : QStringList{"d1", "d2", "d3", "d4"})
+            QDir(path(d)).removeRecursively();
         const Finished f = run(QStringList{"install"} + c.args);
         EXPECT_EQ(f.exitCode, 0) << show(f);
         EXPECT_EQ(executedPrograms(f), c.programs) << show(f);
-        for (const QString& d : {"d1", "d2", "d3", "d4"}) {
+        for (const QString& d : QStringList{"d1", "d2", "d3", "d4"}) {
             EXPECT_EQ(exists(d), c.made.contains(d)) << d.toStdString();
         }
     }
@@ -322,7 +328,7 @@ TEST_F(VantrelCliInstallTest, dryRunPrintsThePlanInOrderAndRunsNothing) {
                                 "Tools / Editor / 1 makedir first",
                                 "Tools / Editor / 2 makedir second",
                                 "Tools / Nothing (no commands)",
-                                "Dry run: 2 programs in 1 categories, 2 commands; nothing was run",
+                                "Dry run: 2 programs in 1 category, 2 commands; nothing was run",
                             }));
     const Finished json = run({"install", "--program", "Editor", "--dry-run", "--json"});
     EXPECT_EQ(json.exitCode, 0) << show(json);
@@ -435,7 +441,8 @@ protected:
 TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        for (const QString& f : {"started", "finished", "release"}) QFile::remove(path(f));
+        for (const QString& f : QStringList{"started", "finished", "release"})
+            QFile::remove(path(f));
         QDir(path("after-long")).removeRecursively();
         RunningCli cli(dir.path(), {"install", "--all"});
         ASSERT_TRUE(cli.waitForOutput("executing First / Long / 1 exec"));
