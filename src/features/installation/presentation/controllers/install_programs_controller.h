@@ -55,6 +55,8 @@ public:
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
     /// Whether the run itself started (false before, and when building its tree failed).
     [[nodiscard]] bool runStarted() const { return m_runStarted; }
+    /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
+    [[nodiscard]] const FeedTree& tree() const { return m_tree; }
 
 private:
     void setStatus(InstallStatus status);
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<InstallProgramsUsecase> m_installPrograms;
     QStringList m_programIds;
     Stream<FeedTree> m_installStream = Stream<FeedTree>::empty();
+    FeedTree m_tree;
     LatestValueBroadcast<FeedTree> m_broadcast;
     Subscription m_runSubscription;
     QTimer m_countdownTimer;
