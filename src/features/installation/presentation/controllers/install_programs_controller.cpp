@@ -44,11 +44,8 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
         co_return;
     }
 
-<<<<<<< HEAD
     m_runStarted = true;
-=======
     m_tree = *tree;
->>>>>>> cli
     m_installStream = m_broadcast.stream();
     m_runSubscription = m_installPrograms->call(std::move(*tree))
                             .listen(StreamObserver<FeedTree>{
