@@ -16,6 +16,7 @@
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "screenshots/scene_registry.h"
+#include "support/feed_ticks.h"
 #include "support/main_window_harness.h"
 
 namespace {
@@ -70,7 +71,9 @@ public:
                 ->insert(vantrel::ScriptFile("", programId, FileSystemEntity::file(path))));
     }
     void open(const QStringList& ids) {
-        m_harness.container().set(vantrel::selectedProgramsProvider, ids);
+        if (!vantrel::testing::tickPrograms(m_harness.container(), ids)) {
+            std::fprintf(stderr, "installation scene: the feed never listed the programs\n");
+        }
         m_harness.container().read(vantrel::routerProvider)->push(QStringLiteral("/installation"));
         m_harness.settle();
     }

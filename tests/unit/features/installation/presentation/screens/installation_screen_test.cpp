@@ -19,6 +19,7 @@
 #include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "support/install_test_files.h"
+#include "support/feed_ticks.h"
 #include "support/main_window_harness.h"
 
 namespace vantrel {
@@ -51,7 +52,9 @@ protected:
             blockingWait(c.read(commandDataSourceProvider)->replaceCommandsOfProgram(id, commands));
         }
     }
-    void tick(const QStringList& ids) { harness.container().set(selectedProgramsProvider, ids); }
+    void tick(const QStringList& ids) {
+        ASSERT_TRUE(vantrel::testing::tickPrograms(harness.container(), ids));
+    }
 
     /// Opens the page as the install button does.
     void openPage() {
