@@ -116,6 +116,8 @@ AbstractButton {
             ToolButton {
                 objectName: "programDeleteButton"
                 visible: root.editMode
+                implicitWidth: 36
+                implicitHeight: 36
                 icon.source: Icons.remove
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.text("delete")
