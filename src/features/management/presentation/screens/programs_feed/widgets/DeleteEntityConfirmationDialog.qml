@@ -36,16 +36,14 @@ Dialog {
         Rectangle {
             objectName: "deleteDialogWarning"
             width: parent.width
-            height: warningRow.implicitHeight + 24
+            height: childrenRect.height + 24
             radius: 4
             color: "#fff4ce"
             border.color: "#f2d27a"
 
             Row {
-                id: warningRow
-
-                anchors.verticalCenter: parent.verticalCenter
                 x: 12
+                y: 12
                 width: parent.width - 24
                 spacing: 10
 
