@@ -4,24 +4,14 @@
 
 namespace vantrel {
 
-namespace {
-/// Joins "key": value pairs in the order given; QJsonObject would sort the keys.
-class Members {
-public:
-    Members& add(const char* key, const QByteArray& value) {
-        if (!m_text.isEmpty()) m_text += ", ";
-        m_text += '"';
-        m_text += key;
-        m_text += "\": ";
-        m_text += value;
-        return *this;
-    }
-    [[nodiscard]] QByteArray object() const { return '{' + m_text + '}'; }
-
-private:
-    QByteArray m_text;
-};
-}  // namespace
+JsonMembers& JsonMembers::add(const char* key, const QByteArray& value) {
+    if (!m_text.isEmpty()) m_text += ", ";
+    m_text += '"';
+    m_text += key;
+    m_text += "\": ";
+    m_text += value;
+    return *this;
+}
 
 QByteArray CommandJsonWriter::string(const QString& text) {
     QByteArray out = "\"";
@@ -63,14 +53,14 @@ QByteArray CommandJsonWriter::string(const QString& text) {
 }
 
 QByteArray CommandJsonWriter::path(const FileSystemEntity& entity) {
-    return Members()
+    return JsonMembers()
         .add("path", string(entity.path()))
         .add("type", entity.isDirectory() ? "\"directory\"" : "\"file\"")
         .object();
 }
 
 QByteArray CommandJsonWriter::object(const BaseCommand& command) {
-    Members members;
+    JsonMembers members;
     members.add("command", string(commandNameText(command.commandName())))
         .add("id", string(command.id()))
         .add("fkProgramId", string(command.fkProgramId()))

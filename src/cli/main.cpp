@@ -1,11 +1,20 @@
-// vantrel-cli: checks command-script files without the GUI.
+// vantrel-cli: the catalogue and unattended installs without the GUI, and a check of
+// command-script files.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
+#include "cli/cli_arguments.h"
+#include "cli/cli_output.h"
 #include "cli/command_json_writer.h"
+#include "cli/exit_codes.h"
+#include "cli/install_command.h"
+#include "cli/list_command.h"
+#include "core/async/async_value.h"
 #include "core/async/blocking_wait.h"
+#include "core/data/database/native_database.h"
 #include "core/providers/path_providers.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "features/management/domain/use_cases/get_editing_program_id_usecase.h"
@@ -13,30 +22,51 @@
 
 namespace {
 
+using vantrel::cli::error;
+using vantrel::cli::write;
+
+// parse's own statuses.
 constexpr int kExitParseError = 1;
 constexpr int kExitFileNotFound = 2;
-constexpr int kExitUsage = 64;  // EX_USAGE
 
 const char* const kUsage =
     "Usage: vantrel-cli parse FILE\n"
+    "       vantrel-cli list [--json]\n"
+    "       vantrel-cli install (--all | --category NAME... | --program NAME...)\n"
+    "                           [--dry-run] [--json]\n"
     "       vantrel-cli --help\n"
+    "\n"
+    "Every command works in the current working directory, as Vantrel does: the catalogue is\n"
+    "data/vantrel_db.sqlite there, and relative paths start there.\n"
     "\n"
     "parse FILE  Parses the command-script FILE exactly as Vantrel would, in the current\n"
     "            working directory (paths under it become relative, and each path is\n"
     "            classified as a file or a directory by what exists now), and prints the\n"
     "            commands as one JSON array, in script order.\n"
+    "            Exit status: 0 parsed; 1 the script does not parse (the error is on standard\n"
+    "            error); 2 FILE does not exist; 64 wrong usage.\n"
     "\n"
-    "Exit status: 0 parsed; 1 the script does not parse (the error is on standard error);\n"
-    "2 FILE does not exist; 64 wrong usage.\n";
-
-void write(FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void error(const QString& message) {
-    write(stderr, QByteArrayLiteral("vantrel-cli: ") + message.toUtf8() + '\n');
-}
+    "list        Prints the catalogue as the programs feed shows it: the categories in order,\n"
+    "            their programs, each with its storage type and number of commands (or its\n"
+    "            script's parse error). --json prints one JSON document instead.\n"
+    "\n"
+    "install     Installs programs exactly as the installation screen does.\n"
+    "            --all              every program of the catalogue\n"
+    "            --category NAME    every program of the category NAME (repeatable)\n"
+    "            --program NAME     the program NAME (repeatable; adds up with --category)\n"
+    "            --dry-run          prints what would run, in order, and runs nothing\n"
+    "            --json             one JSON object per line instead of text\n"
+    "            Programs run in catalogue order, whatever the order of the options. One line\n"
+    "            per state change (executing, executed, failed, aborted) of a category,\n"
+    "            program or command, with the reason of each failure, then a summary line.\n"
+    "            An interrupt (Ctrl+C, SIGTERM; Ctrl+Break on Windows) aborts as the abort\n"
+    "            button does: the program under way finishes its commands, everything left is\n"
+    "            aborted. A second interrupt stops right after the command under way.\n"
+    "\n"
+    "Exit status of list and install: 0 success (every selected command executed); 1 at least\n"
+    "one command failed; 2 the run was aborted; 3 the run could not start or ended with an\n"
+    "error (no catalogue database, a database error, a script that does not parse; the error\n"
+    "is on standard error); 64 wrong usage, including a name that matches nothing.\n";
 
 int parse(const QString& filePath) {
     using namespace vantrel;
@@ -62,28 +92,79 @@ int parse(const QString& filePath) {
     }
 }
 
+/// The catalogue database must exist: an unattended run never starts on a new, empty one.
+bool requireDatabase() {
+    const QString path = vantrel::NativeDatabase::defaultFilePath();
+    if (QFileInfo(path).isFile()) return true;
+    error(QStringLiteral("no catalogue database at %1 (run vantrel-cli in the folder that "
+                         "holds data/vantrel_db.sqlite)")
+              .arg(path));
+    return false;
+}
+
+// The installation controller logs the error that ends a run; the commands here report it
+// themselves, on standard error, so the log line would only repeat it.
+void onMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Installation ended with an "
+                                                                 "error"))) {
+        return;
+    }
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    error(message);
+}
+
+int runCatalogueCommand(const QString& command, const QStringList& arguments) {
+    using namespace vantrel;
+    try {
+        if (command == QLatin1String("list")) {
+            const ListOptions options = parseListArguments(arguments);
+            if (!requireDatabase()) return cli::kExitError;
+            ProviderContainer container;
+            return listCatalogue(container, options);
+        }
+        const InstallOptions options = parseInstallArguments(arguments);
+        if (!requireDatabase()) return cli::kExitError;
+        ProviderContainer container;
+        return installPrograms(container, options);
+    } catch (const UsageError& e) {
+        error(e.message());
+        if (!e.message().contains(QLatin1String("not in the catalogue"))) write(stderr, kUsage);
+        return cli::kExitUsage;
+    } catch (...) {
+        error(describeException(std::current_exception()));
+        return cli::kExitError;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(onMessage);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const auto isHelp = [](const QString& a) {
         return a == QLatin1String("--help") || a == QLatin1String("-h");
     };
+    const bool knownCommand =
+        !args.isEmpty() && (args[0] == QLatin1String("parse") || args[0] == QLatin1String("list") ||
+                            args[0] == QLatin1String("install"));
     if ((args.size() == 1 && isHelp(args[0])) ||
-        (args.size() == 2 && args[0] == QLatin1String("parse") && isHelp(args[1]))) {
+        (knownCommand && args.size() == 2 && isHelp(args[1]))) {
         write(stdout, kUsage);
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("parse")) return parse(args[1]);
+    if (knownCommand && args[0] != QLatin1String("parse")) {
+        return runCatalogueCommand(args[0], args.mid(1));
+    }
 
     if (args.isEmpty()) {
         error(QStringLiteral("missing command"));
-    } else if (args[0] != QLatin1String("parse")) {
+    } else if (!knownCommand) {
         error(QStringLiteral("unknown command \"%1\"").arg(args[0]));
     } else {
         error(QStringLiteral("parse takes exactly one FILE"));
     }
     write(stderr, kUsage);
-    return kExitUsage;
+    return vantrel::cli::kExitUsage;
 }

@@ -44,6 +44,8 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
         co_return;
     }
 
+    m_runStarted = true;
+    m_tree = *tree;
     m_installStream = m_broadcast.stream();
     m_runSubscription = m_installPrograms->call(std::move(*tree))
                             .listen(StreamObserver<FeedTree>{

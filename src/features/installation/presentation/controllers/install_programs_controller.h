@@ -53,6 +53,10 @@ public:
     /// The text of that error; empty when there was none.
     [[nodiscard]] QString errorText() const { return m_errorText.value_or(QString()); }
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
+    /// Whether the run itself started (false before, and when building its tree failed).
+    [[nodiscard]] bool runStarted() const { return m_runStarted; }
+    /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
+    [[nodiscard]] const FeedTree& tree() const { return m_tree; }
 
 private:
     void setStatus(InstallStatus status);
@@ -64,10 +68,12 @@ private:
     std::shared_ptr<InstallProgramsUsecase> m_installPrograms;
     QStringList m_programIds;
     Stream<FeedTree> m_installStream = Stream<FeedTree>::empty();
+    FeedTree m_tree;
     LatestValueBroadcast<FeedTree> m_broadcast;
     Subscription m_runSubscription;
     QTimer m_countdownTimer;
     bool m_started = false;
+    bool m_runStarted = false;
     bool m_isInstallationFinished = false;
     std::optional<int> m_secondsBeforeEnd;
     std::optional<QString> m_errorText;

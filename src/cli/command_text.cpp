@@ -1,0 +1,42 @@
+#include "cli/command_text.h"
+
+#include <QStringList>
+#include <variant>
+
+namespace vantrel {
+
+namespace {
+
+QString quotedIfNeeded(const QString& text) {
+    if (!text.isEmpty() && !text.contains(QLatin1Char(' ')) && !text.contains(QLatin1Char('"'))) {
+        return text;
+    }
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString commandText(const BaseCommand& command) {
+    QStringList parts{commandNameText(command.commandName())};
+    std::visit(
+        [&parts](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, CommandExecute>) {
+                parts << quotedIfNeeded(c.executableFile().path());
+                for (const QString& argument : c.arguments()) parts << quotedIfNeeded(argument);
+            } else if constexpr (std::is_same_v<T, CommandCopy> || std::is_same_v<T, CommandMove>) {
+                parts << quotedIfNeeded(c.sourceFile().path()) << QStringLiteral("->")
+                      << quotedIfNeeded(c.destinationFile().path());
+            } else if constexpr (std::is_same_v<T, CommandDelete>) {
+                parts << quotedIfNeeded(c.targetEntity().path());
+            } else {
+                parts << quotedIfNeeded(c.targetDirectory().path());
+            }
+        },
+        command.variant());
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace vantrel

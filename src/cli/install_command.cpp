@@ -1,0 +1,133 @@
+#include "cli/install_command.h"
+
+#include <QEventLoop>
+#include <cstdlib>
+
+#include "cli/catalogue.h"
+#include "cli/cli_output.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt_notifier.h"
+#include "cli/run_reporter.h"
+#include "core/async/async_value.h"
+#include "core/async/blocking_wait.h"
+#include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/controller_providers.h"
+#include "features/installation/presentation/providers/usecase_providers.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
+
+namespace vantrel {
+
+namespace {
+
+/// Follows one run from start to end and decides how the process ends.
+class InstallSession {
+public:
+    InstallSession(std::shared_ptr<InstallProgramsController> controller, bool json)
+        : m_controller(std::move(controller)), m_reporter(json) {}
+
+    int run() {
+        // Builds the tree (and parses the scripts) first: nothing runs when that fails.
+        blockingWait(m_controller->startInstallation());
+        if (m_controller->endedWithError()) {
+            cli::error(m_controller->errorText());
+            return cli::kExitError;
+        }
+        m_reporter.setTree(m_controller->tree());
+
+        QEventLoop loop;
+        Subscription subscription = m_controller->installStream().listen(StreamObserver<FeedTree>{
+            [this](const FeedTree&) { onSnapshot(); },
+            [this](const std::exception_ptr& error) { m_runError = error; },
+            [&loop] { loop.quit(); }});
+        if (!m_ended) loop.exec();
+        m_ended = true;
+
+        if (m_runError) {
+            m_reporter.finish(true);
+            cli::error(QStringLiteral("the run ended with an error: %1")
+                           .arg(describeException(m_runError)));
+            m_reporter.writeSummary(cli::kExitError);
+            return cli::kExitError;
+        }
+        const bool aborted = m_interruptCount > 0;
+        m_reporter.finish(aborted);
+        const int exitCode = aborted                          ? cli::kExitAborted
+                             : m_reporter.counts().failed > 0 ? cli::kExitFailed
+                                                              : cli::kExitOk;
+        m_reporter.writeSummary(exitCode);
+        return exitCode;
+    }
+
+private:
+    void onSnapshot() {
+        m_reporter.update();
+        if (m_stopRequested && !m_reporter.commandUnderWay()) stopNow();
+    }
+
+    void onInterrupt() {
+        if (m_ended) return;
+        ++m_interruptCount;
+        if (m_interruptCount == 1) {
+            cli::error(QStringLiteral(
+                "interrupted: aborting; the program under way finishes its commands first "
+                "(interrupt again to stop after the command under way)"));
+            m_controller->abortInstallation();
+            return;
+        }
+        if (m_stopRequested) return;
+        m_stopRequested = true;
+        if (m_reporter.commandUnderWay()) {
+            cli::error(QStringLiteral("interrupted again: stopping after the command under way"));
+        } else {
+            stopNow();
+        }
+    }
+
+    // Called between two commands (from the run's own snapshot, or from the event loop while
+    // no command runs): ending the process here is the only way to keep the run, which goes
+    // on by itself, from starting its next command.
+    [[noreturn]] void stopNow() {
+        m_reporter.update();
+        m_reporter.finish(true);
+        m_reporter.writeSummary(cli::kExitAborted);
+        std::fflush(nullptr);
+        std::_Exit(cli::kExitAborted);
+    }
+
+    std::shared_ptr<InstallProgramsController> m_controller;
+    RunReporter m_reporter;
+    InterruptNotifier m_interrupts{[this] { onInterrupt(); }};
+    std::exception_ptr m_runError;
+    int m_interruptCount = 0;
+    bool m_stopRequested = false;
+    bool m_ended = false;
+};
+
+}  // namespace
+
+int installPrograms(ProviderContainer& container, const InstallOptions& options) {
+    const Catalogue catalogue = Catalogue::load(container);
+    const ResolvedSelection selection = resolveSelection(catalogue, options.selection);
+    if (!selection.unmatched.isEmpty()) {
+        throw UsageError(QStringLiteral("install: not in the catalogue: %1")
+                             .arg(selection.unmatched.join(QStringLiteral(", "))));
+    }
+    // The run installs what the feed would hold ticked; here that is the selection by name.
+    container.overrideWithValue(selectedProgramsProvider, selection.programIds);
+
+    if (options.dryRun) {
+        const auto getInstallableFeed = container.read(getInstallableFeedUsecaseProvider);
+        const FeedTree tree = blockingWait(getInstallableFeed->call(selection.programIds));
+        RunReporter::writePlan(tree, options.json);
+        return cli::kExitOk;
+    }
+
+    // The controller is dropped when nothing uses it; this keeps it for the whole run.
+    Subscription keepController = container.listen<std::shared_ptr<InstallProgramsController>>(
+        installProgramsControllerProvider,
+        [](const std::shared_ptr<InstallProgramsController>&) {});
+    InstallSession session(container.read(installProgramsControllerProvider), options.json);
+    return session.run();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,509 @@
+// Runs the built vantrel-cli's list and install commands as child processes on catalogues in
+// temporary working folders.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include "cli/cli_catalogue.h"
+
+namespace vantrel::test {
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    [[nodiscard]] QList<QByteArray> lines() const {
+        QList<QByteArray> result = out.split('\n');
+        if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
+        return result;
+    }
+    /// Every line of standard output read as a JSON object.
+    [[nodiscard]] QList<QJsonObject> objects() const {
+        QList<QJsonObject> result;
+        for (const QByteArray& line : lines()) {
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+            result.append(doc.object());
+        }
+        return result;
+    }
+};
+
+std::string show(const Finished& f) {
+    return "exit " + std::to_string(f.exitCode) + "\n--- stdout\n" + f.out.toStdString() +
+           "--- stderr\n" + f.err.toStdString();
+}
+
+/// vantrel-cli running in the background, watched as it writes.
+class RunningCli {
+public:
+    RunningCli(const QString& folder, const QStringList& args) {
+        m_process.setWorkingDirectory(folder);
+        m_process.start(QStringLiteral(VANTREL_CLI_PATH), args);
+        EXPECT_TRUE(m_process.waitForStarted(10000));
+    }
+    ~RunningCli() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    /// Waits until standard output holds `needle`.
+    bool waitForOutput(const QByteArray& needle) { return waitFor(m_out, needle); }
+    /// Waits until standard error holds `needle`.
+    bool waitForError(const QByteArray& needle) { return waitFor(m_err, needle); }
+#ifndef _WIN32
+    void send(int signal) {
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
+    }
+#endif
+    Finished finish() {
+        EXPECT_TRUE(m_process.waitForFinished(30000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        read();
+        return {m_process.exitCode(), m_out, m_err};
+    }
+
+private:
+    void read() {
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+    }
+    bool waitFor(const QByteArray& stream, const QByteArray& needle) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            read();
+            if (stream.contains(needle)) return true;
+            if (m_process.state() == QProcess::NotRunning) return false;
+            m_process.waitForReadyRead(20);
+        }
+        return false;
+    }
+
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+class VantrelCliInstallTest : public ::testing::Test {
+protected:
+    Finished run(const QStringList& args) const {
+        RunningCli cli(dir.path(), args);
+        return cli.finish();
+    }
+    [[nodiscard]] QString path(const QString& relative) const { return dir.filePath(relative); }
+    [[nodiscard]] bool exists(const QString& relative) const {
+        return QFileInfo::exists(path(relative));
+    }
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    /// A script the exec executor can start: a POSIX shell script, or a batch file on Windows.
+    /// Returns its relative path.
+    QString script(const QString& name, const QByteArray& posixBody,
+                   const QByteArray& windowsBody) const {
+#ifdef _WIN32
+        const QString file = name + QStringLiteral(".cmd");
+        write(file, "@echo off\r\n" + windowsBody);
+#else
+        const QString file = name + QStringLiteral(".sh");
+        write(file, "#!/bin/sh\n" + posixBody);
+        QFile(path(file))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+#endif
+        return file;
+    }
+    CatalogueWriter catalogue() const {
+        return CatalogueWriter(dir.path());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(VantrelCliInstallTest, listShowsTheCatalogueAsTheFeedDoesInTextAndJson) {
+    write(QStringLiteral("scripts/good.vts"), "makedir -p made\nmakedir -p made2\n");
+    write(QStringLiteral("scripts/bad.vts"), "makedir -p a\nmove -s a\n");
+    {
+        CatalogueWriter writer = catalogue();
+        writer.category(QStringLiteral("c1"), QStringLiteral("Tools"))
+            .category(QStringLiteral("c2"), QStringLiteral("Empty"))
+            .category(QStringLiteral("c3"), QStringLiteral("Browsers"))
+            .program(QStringLiteral("p1"), QStringLiteral("c3"), QStringLiteral("Firefox"),
+                     {makeDir(QStringLiteral("ff"))})
+            .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Editor"),
+                     {makeDir(QStringLiteral("a")), makeDir(QStringLiteral("b")),
+                      makeDir(QStringLiteral("c"))})
+            .scriptProgram(QStringLiteral("p3"), QStringLiteral("c1"), QStringLiteral("Setup"),
+                           QStringLiteral("scripts/good.vts"))
+            .scriptProgram(QStringLiteral("p4"), QStringLiteral("c1"), QStringLiteral("Broken"),
+                           QStringLiteral("scripts/bad.vts"));
+    }
+
+    const Finished text = run({"list"});
+    ASSERT_EQ(text.exitCode, 0) << show(text);
+    const QList<QByteArray> lines = text.lines();
+    ASSERT_EQ(lines.size(), 8) << show(text);
+    EXPECT_EQ(lines[0], "Tools");
+    EXPECT_EQ(lines[1], "  Editor: persistent, 3 commands");
+    EXPECT_EQ(lines[2], "  Setup: script scripts/good.vts, 2 commands");
+    EXPECT_TRUE(lines[3].startsWith("  Broken: script scripts/bad.vts, error: ")) << show(text);
+    EXPECT_TRUE(lines[3].contains("line 2")) << show(text);
+    EXPECT_EQ(lines[4], "Empty");
+    EXPECT_EQ(lines[5], "  (no programs)");
+    EXPECT_EQ(lines[6], "Browsers");
+    EXPECT_EQ(lines[7], "  Firefox: persistent, 1 command");
+
+    const Finished json = run({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << show(json);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << show(json);
+    const QJsonArray categories = doc.object()["categories"].toArray();
+    ASSERT_EQ(categories.size(), 3);
+    EXPECT_EQ(categories[0].toObject()["name"].toString(), "Tools");
+    EXPECT_EQ(categories[0].toObject()["id"].toString(), "c1");
+    EXPECT_TRUE(categories[1].toObject()["programs"].toArray().isEmpty());
+    const QJsonArray tools = categories[0].toObject()["programs"].toArray();
+    ASSERT_EQ(tools.size(), 3);
+    EXPECT_EQ(tools[0].toObject(),
+              (QJsonObject{
+                  {"name", "Editor"}, {"id", "p2"}, {"storage", "persistent"}, {"commands", 3}}));
+    EXPECT_EQ(tools[1].toObject()["storage"].toString(), "script");
+    EXPECT_EQ(tools[1].toObject()["script"].toString(), "scripts/good.vts");
+    EXPECT_EQ(tools[1].toObject()["commands"].toInt(), 2);
+    EXPECT_TRUE(tools[2].toObject()["commands"].isNull());
+    EXPECT_TRUE(tools[2].toObject()["error"].toString().contains("line 2"));
+}
+
+TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
+    write(QStringLiteral("payload/readme.txt"), "hello");
+    write(QStringLiteral("payload/tool.bin"), "tool");
+    // A path is taken as a folder when one is there as the catalogue is read.
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    const QString failing = script(QStringLiteral("fail"), "exit 3\n", "exit /b 3\r\n");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Files"),
+                 {makeDir(QStringLiteral("made")),
+                  copyFile(QStringLiteral("payload/readme.txt"),
+                           FileSystemEntity::directory(QStringLiteral("out"))),
+                  copyFile(QStringLiteral("payload/tool.bin"),
+                           FileSystemEntity::file(QStringLiteral("out/tool-copy.bin")))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Setup"),
+                 {exec(failing), makeDir(QStringLiteral("after"))});
+
+    const Finished text = run({"install", "--all"});
+    EXPECT_EQ(text.exitCode, 1) << show(text);
+    EXPECT_EQ(QFile(path("out/readme.txt")).size(), 5);
+    EXPECT_EQ(QFile(path("out/tool-copy.bin")).size(), 4);
+    EXPECT_TRUE(exists("made"));
+    EXPECT_TRUE(exists("after"));
+    const QList<QByteArray> lines = text.lines();
+    QByteArray failedLine;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("failed")) failedLine = line;
+    }
+    EXPECT_TRUE(failedLine.contains("Tools / Setup / 1 exec " + failing.toUtf8())) << show(text);
+    EXPECT_TRUE(failedLine.contains("exit code 3, expected 0")) << show(text);
+    EXPECT_EQ(lines.first(), "executing Tools");
+    EXPECT_EQ(lines.last(),
+              "Summary: 2 programs in 1 category, 5 commands: 4 executed, 1 failed, 0 aborted");
+    // Ends are told after the ends of what they hold.
+    const qsizetype lastCommand = lines.indexOf("executed  Tools / Setup / 2 makedir after");
+    const qsizetype program = lines.indexOf("executed  Tools / Setup");
+    const qsizetype category = lines.indexOf("executed  Tools");
+    EXPECT_TRUE(lastCommand >= 0 && lastCommand < program && program < category) << show(text);
+
+    QFile::remove(path("out/readme.txt"));
+    QFile::remove(path("out/tool-copy.bin"));
+    const Finished json = run({"install", "--all", "--json"});
+    EXPECT_EQ(json.exitCode, 1) << show(json);
+    EXPECT_EQ(QFile(path("out/readme.txt")).size(), 5);
+    const QList<QJsonObject> events = json.objects();
+    ASSERT_FALSE(events.isEmpty());
+    QJsonObject failed;
+    int commandEvents = 0;
+    for (const QJsonObject& event : events) {
+        if (event["node"] == "command") ++commandEvents;
+        if (event["state"] == "failed") failed = event;
+    }
+    EXPECT_EQ(commandEvents, 10);  // five commands, each started and ended
+    EXPECT_EQ(failed["category"].toString(), "Tools");
+    EXPECT_EQ(failed["program"].toString(), "Setup");
+    EXPECT_EQ(failed["position"].toInt(), 1);
+    EXPECT_EQ(failed["command"].toObject()["command"].toString(), "exec");
+    EXPECT_EQ(failed["reason"].toObject()["returned"].toInt(), 3);
+    EXPECT_EQ(failed["reason"].toObject()["expected"].toInt(), 0);
+    EXPECT_EQ(events.last(), (QJsonObject{{"event", "summary"},
+                                          {"categories", 1},
+                                          {"programs", 2},
+                                          {"commands", 5},
+                                          {"executed", 4},
+                                          {"failed", 1},
+                                          {"aborted", 0},
+                                          {"exitCode", 1}}));
+}
+
+TEST_F(VantrelCliInstallTest, selectionByCategoryAndProgramRunsInCatalogueOrder) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Alpha"))
+        .category(QStringLiteral("c2"), QStringLiteral("Beta"))
+        .category(QStringLiteral("c3"), QStringLiteral("Gamma"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("one"),
+                 {makeDir(QStringLiteral("d1"))})
+        .program(QStringLiteral("p2"), QStringLiteral("c3"), QStringLiteral("four"),
+                 {makeDir(QStringLiteral("d4"))})
+        .program(QStringLiteral("p3"), QStringLiteral("c1"), QStringLiteral("two"),
+                 {makeDir(QStringLiteral("d2"))})
+        .program(QStringLiteral("p4"), QStringLiteral("c2"), QStringLiteral("three"),
+                 {makeDir(QStringLiteral("d3"))});
+
+    const auto executedPrograms = [](const Finished& f) {
+        QList<QByteArray> names;
+        for (const QByteArray& line : f.lines()) {
+            if (line.startsWith("executed ") && line.count(" / ") == 1) names << line.mid(10);
+        }
+        return names;
+    };
+    struct Case {
+        QStringList args;
+        QList<QByteArray> programs;
+        QStringList made;
+    };
+    const std::vector<Case> cases = {
+        {{"--program", "four", "--category", "Alpha"},
+         {"Alpha / one", "Alpha / two", "Gamma / four"},
+         {"d1", "d2", "d4"}},
+        {{"--program=two", "--program", "three", "--program", "one"},
+         {"Alpha / one", "Alpha / two", "Beta / three"},
+         {"d1", "d2", "d3"}},
+        {{"--category", "Gamma", "--category=Gamma", "--program", "four"},
+         {"Gamma / four"},
+         {"d4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        for (const QString& d : QStringList{"d1", "d2", "d3", "d4"})
+            QDir(path(d)).removeRecursively();
+        const Finished f = run(QStringList{"install"} + c.args);
+        EXPECT_EQ(f.exitCode, 0) << show(f);
+        EXPECT_EQ(executedPrograms(f), c.programs) << show(f);
+        for (const QString& d : QStringList{"d1", "d2", "d3", "d4"}) {
+            EXPECT_EQ(exists(d), c.made.contains(d)) << d.toStdString();
+        }
+    }
+}
+
+TEST_F(VantrelCliInstallTest, dryRunPrintsThePlanInOrderAndRunsNothing) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Editor"),
+                 {makeDir(QStringLiteral("first")), makeDir(QStringLiteral("second"))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Nothing"), {});
+
+    const Finished text = run({"install", "--all", "--dry-run"});
+    EXPECT_EQ(text.exitCode, 0) << show(text);
+    EXPECT_EQ(text.lines(), (QList<QByteArray>{
+                                "Tools / Editor / 1 makedir first",
+                                "Tools / Editor / 2 makedir second",
+                                "Tools / Nothing (no commands)",
+                                "Dry run: 2 programs in 1 category, 2 commands; nothing was run",
+                            }));
+    const Finished json = run({"install", "--program", "Editor", "--dry-run", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << show(json);
+    const QList<QJsonObject> events = json.objects();
+    ASSERT_EQ(events.size(), 3) << show(json);
+    EXPECT_EQ(events[1]["position"].toInt(), 2);
+    EXPECT_EQ(events[1]["command"].toObject()["targetDirectory"].toObject()["path"].toString(),
+              "second");
+    EXPECT_TRUE(events[2]["dryRun"].toBool());
+    EXPECT_FALSE(exists("first"));
+    EXPECT_FALSE(exists("second"));
+}
+
+TEST_F(VantrelCliInstallTest, wrongUsageAndUnknownNamesExitWith64AndRunNothing) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Editor"),
+                 {makeDir(QStringLiteral("made"))});
+    struct Case {
+        QStringList args;
+        QByteArray message;
+    };
+    const std::vector<Case> cases = {
+        {{"install"}, "choose what to install"},
+        {{"install", "--all", "--category", "Tools"}, "--all cannot be combined"},
+        {{"install", "--category"}, "--category needs a NAME"},
+        {{"install", "--all", "--force"}, "unknown option \"--force\""},
+        {{"install", "--all", "extra"}, "unexpected argument \"extra\""},
+        {{"list", "--all"}, "unknown option \"--all\""},
+        {{"install", "--category", "Tools", "--category", "Nope", "--program", "Ghost"},
+         "not in the catalogue: category \"Nope\", program \"Ghost\""},
+        {{"install", "--program", "editor"}, "program \"editor\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Finished f = run(c.args);
+        EXPECT_EQ(f.exitCode, 64) << show(f);
+        EXPECT_TRUE(f.err.contains(c.message)) << show(f);
+        EXPECT_TRUE(f.out.isEmpty()) << show(f);
+    }
+    EXPECT_FALSE(exists("made"));
+}
+
+TEST_F(VantrelCliInstallTest, scriptThatDoesNotParseExitsWithThreeBeforeAnythingRuns) {
+    write(QStringLiteral("bad.vts"), "makedir -p from-script\ncopy -s x\n");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("First"))
+        .category(QStringLiteral("c2"), QStringLiteral("Second"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Fine"),
+                 {makeDir(QStringLiteral("made"))})
+        .scriptProgram(QStringLiteral("p2"), QStringLiteral("c2"), QStringLiteral("Broken"),
+                       QStringLiteral("bad.vts"));
+
+    for (const QStringList& args :
+         {QStringList{"install", "--all"}, QStringList{"install", "--all", "--json"},
+          QStringList{"install", "--all", "--dry-run"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Finished f = run(args);
+        EXPECT_EQ(f.exitCode, 3) << show(f);
+        EXPECT_TRUE(f.out.isEmpty()) << show(f);
+        EXPECT_TRUE(f.err.contains("bad.vts")) << show(f);
+        EXPECT_TRUE(f.err.contains("line 2")) << show(f);
+        EXPECT_FALSE(exists("made"));
+        EXPECT_FALSE(exists("from-script"));
+    }
+    // Only the selected programs' scripts matter.
+    const Finished fine = run({"install", "--category", "First"});
+    EXPECT_EQ(fine.exitCode, 0) << show(fine);
+    EXPECT_TRUE(exists("made"));
+}
+
+TEST_F(VantrelCliInstallTest, missingDatabaseExitsWithThreeAndCreatesNothing) {
+    const QString expected = QDir::toNativeSeparators(path("data/vantrel_db.sqlite")).toUtf8();
+    for (const QStringList& args :
+         {QStringList{"list"}, QStringList{"install", "--all"},
+          QStringList{"install", "--all", "--dry-run"}, QStringList{"list", "--json"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Finished f = run(args);
+        EXPECT_EQ(f.exitCode, 3) << show(f);
+        EXPECT_TRUE(f.out.isEmpty()) << show(f);
+        EXPECT_TRUE(f.err.contains(expected.toUtf8())) << show(f);
+        EXPECT_FALSE(exists("data"));
+    }
+}
+
+#ifndef _WIN32
+
+/// A catalogue whose first command waits for the file "release" to appear.
+class VantrelCliInterruptTest : public VantrelCliInstallTest {
+protected:
+    void SetUp() override {
+        const QString waiting = script(QStringLiteral("wait"),
+                                       "touch started\n"
+                                       "while [ ! -f release ]; do sleep 0.02; done\n"
+                                       "touch finished\n",
+                                       {});
+        catalogue()
+            .category(QStringLiteral("c1"), QStringLiteral("First"))
+            .category(QStringLiteral("c2"), QStringLiteral("Second"))
+            .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Long"),
+                     {exec(waiting), makeDir(QStringLiteral("after-long"))})
+            .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Next"),
+                     {makeDir(QStringLiteral("next"))})
+            .program(QStringLiteral("p3"), QStringLiteral("c2"), QStringLiteral("Later"),
+                     {makeDir(QStringLiteral("later")), makeDir(QStringLiteral("later2"))});
+    }
+    void release() const { write(QStringLiteral("release"), {}); }
+};
+
+TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        for (const QString& f : QStringList{"started", "finished", "release"})
+            QFile::remove(path(f));
+        QDir(path("after-long")).removeRecursively();
+        RunningCli cli(dir.path(), {"install", "--all"});
+        ASSERT_TRUE(cli.waitForOutput("executing First / Long / 1 exec"));
+        cli.send(signal);
+        // The interrupt is taken in while the command still runs.
+        ASSERT_TRUE(cli.waitForError("interrupted: aborting"));
+        EXPECT_FALSE(exists("finished"));
+        release();
+        const Finished f = cli.finish();
+        EXPECT_EQ(f.exitCode, 2) << show(f);
+        EXPECT_TRUE(exists("finished"));
+        EXPECT_TRUE(exists("after-long"));  // the rest of the program under way still runs
+        EXPECT_FALSE(exists("next"));
+        EXPECT_FALSE(exists("later"));
+        const QList<QByteArray> lines = f.lines();
+        for (const QByteArray& expected : QList<QByteArray>{
+                 "executed  First / Long / 1 exec wait.sh",
+                 "executed  First / Long / 2 makedir after-long",
+                 "executed  First / Long",
+                 "aborted   First / Next / 1 makedir next",
+                 "aborted   First / Next",
+                 "aborted   First",
+                 "aborted   Second / Later / 1 makedir later",
+                 "aborted   Second / Later / 2 makedir later2",
+                 "aborted   Second / Later",
+                 "aborted   Second",
+             }) {
+            EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << show(f);
+        }
+        EXPECT_EQ(lines.last(),
+                  "Summary: 3 programs in 2 categories, 5 commands: 2 executed, "
+                  "0 failed, 3 aborted");
+        EXPECT_TRUE(f.err.contains("interrupted")) << show(f);
+    }
+}
+
+TEST_F(VantrelCliInterruptTest, aSecondInterruptStopsAfterTheCommandUnderWay) {
+    RunningCli cli(dir.path(), {"install", "--all", "--json"});
+    ASSERT_TRUE(
+        cli.waitForOutput("\"state\": \"executing\", \"category\": \"First\", "
+                          "\"program\": \"Long\", \"position\": 1"));
+    cli.send(SIGINT);
+    // Signals sent back to back may arrive as one; the second follows the first's answer.
+    ASSERT_TRUE(cli.waitForError("interrupted: aborting"));
+    cli.send(SIGINT);
+    ASSERT_TRUE(cli.waitForError("interrupted again"));
+    EXPECT_FALSE(exists("finished"));
+    release();
+    const Finished f = cli.finish();
+    EXPECT_EQ(f.exitCode, 2) << show(f);
+    EXPECT_TRUE(exists("finished"));  // the command under way ran to its end
+    EXPECT_FALSE(exists("after-long"));
+    EXPECT_FALSE(exists("next"));
+    const QList<QJsonObject> events = f.objects();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last()["executed"].toInt(), 1) << show(f);
+    EXPECT_EQ(events.last()["aborted"].toInt(), 4) << show(f);
+    EXPECT_EQ(events.last()["exitCode"].toInt(), 2);
+}
+
+#endif
+
+}  // namespace
+}  // namespace vantrel::test
