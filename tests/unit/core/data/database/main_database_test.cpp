@@ -88,11 +88,21 @@ TEST_F(MainDatabaseTest, firstStatementCreatesTheDataFolderAndExactlyTheSchema) 
         }
     }
     EXPECT_EQ(tables, kExpectedTables);
-    // Only the indexes SQLite makes for the seven primary keys.
-    EXPECT_EQ(otherObjects.size(), 7);
+    // The indexes SQLite makes for the seven primary keys, and one on the program column of
+    // each command table, so that a program's commands are found without a table scan.
+    QStringList ownIndexes;
     for (const auto& name : otherObjects) {
-        EXPECT_TRUE(name.startsWith(QLatin1String("sqlite_autoindex_"))) << name.toStdString();
+        if (!name.startsWith(QLatin1String("sqlite_autoindex_"))) ownIndexes << name;
     }
+    EXPECT_EQ(otherObjects.size() - ownIndexes.size(), 7);
+    EXPECT_EQ(ownIndexes,
+              (QStringList{"commands_execute_table_fk_program_id", "commands_copy_fk_program_id",
+                           "commands_delete_fk_program_id", "commands_move_fk_program_id",
+                           "commands_make_dir_fk_program_id"}));
+    EXPECT_EQ(connection.scalar(QStringLiteral(
+                  "SELECT count(*) FROM pragma_index_info('commands_copy_fk_program_id') "
+                  "WHERE name = 'fk_program_id'")),
+              QStringLiteral("1"));
     EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
     EXPECT_EQ(foreignKeysSetting(), 1);
 }
@@ -111,6 +121,24 @@ TEST_F(MainDatabaseTest, reopeningChangesNothingInTheFileAndSwitchesForeignKeysO
 
     EXPECT_EQ(databaseBytes(), bytesBefore);
     EXPECT_EQ(raw().query(QStringLiteral("SELECT * FROM sqlite_master")), schemaBefore);
+}
+
+TEST_F(MainDatabaseTest, aFileMadeWithoutTheProgramIndexesGainsThemAndKeepsItsRows) {
+    addOwners();
+    closeDatabase();
+    {
+        auto connection = raw();
+        for (const char* table : {"commands_execute_table", "commands_copy", "commands_delete",
+                                  "commands_move", "commands_make_dir"}) {
+            connection.execute(QStringLiteral("DROP INDEX \"%1_fk_program_id\"").arg(table));
+        }
+    }
+    EXPECT_EQ(db().select(db().programs()).size(), 1);
+    EXPECT_EQ(raw().scalar(QStringLiteral(
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                  "'commands_%_fk_program_id'")),
+              QStringLiteral("5"));
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
 }
 
 TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched) {

@@ -37,6 +37,8 @@ Page {
             bottomPadding: 12
             font.pixelSize: 28
             font.weight: Font.DemiBold
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 18
             elide: Text.ElideRight
         }
 
@@ -82,7 +84,8 @@ Page {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            width: page.viewModel.editMode ? (body.width - body.gap) * 2 / 5 : body.width
+            // Two fifths beside the editor, but never so narrow that the names cannot be read.
+            width: page.viewModel.editMode ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
             onCategoryEditRequested: categoryId => page.categoryEditRequested(categoryId)
         }
 

@@ -21,7 +21,7 @@ class ProgramsFeedViewModel : public vantrel::ProviderViewModel {
     QML_ELEMENT
     /// Rows in feed order. Roles: kind ("category" or "program"), entityId, categoryId, name,
     /// description (empty when none), selected, commandsError (empty when none).
-    Q_PROPERTY(vantrel::KeyedListModel* feed READ feed CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* feed READ feedModel CONSTANT)
     /// A tree with at least one category has arrived (and no error since).
     Q_PROPERTY(bool hasFeed READ hasFeed NOTIFY stateChanged)
     /// The reason the feed could not be built; empty when it could.
@@ -37,6 +37,7 @@ public:
     explicit ProgramsFeedViewModel(QObject* parent = nullptr);
 
     [[nodiscard]] KeyedListModel* feed() { return &m_feed; }
+    [[nodiscard]] QAbstractItemModel* feedModel() { return &m_feed; }
     [[nodiscard]] bool hasFeed() const { return m_hasFeed; }
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
     [[nodiscard]] int selectedCount() const { return m_selectedCount; }

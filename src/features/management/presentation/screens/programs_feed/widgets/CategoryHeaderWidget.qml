@@ -34,6 +34,7 @@ Item {
         id: actions
 
         anchors.right: parent.right
+        anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
@@ -50,6 +51,8 @@ Item {
         ToolButton {
             objectName: "categoryEditButton"
             visible: root.editMode
+            implicitWidth: 36
+            implicitHeight: 36
             icon.source: Icons.edit
             ToolTip.visible: hovered
             ToolTip.text: Localization.text("edit")
@@ -58,6 +61,8 @@ Item {
         ToolButton {
             objectName: "categoryDeleteButton"
             visible: root.editMode
+            implicitWidth: 36
+            implicitHeight: 36
             icon.source: Icons.remove
             ToolTip.visible: hovered
             ToolTip.text: Localization.text("delete")

@@ -36,16 +36,14 @@ Dialog {
         Rectangle {
             objectName: "deleteDialogWarning"
             width: parent.width
-            height: warningRow.implicitHeight + 24
+            height: childrenRect.height + 24
             radius: 4
             color: "#fff4ce"
             border.color: "#f2d27a"
 
             Row {
-                id: warningRow
-
-                anchors.verticalCenter: parent.verticalCenter
                 x: 12
+                y: 12
                 width: parent.width - 24
                 spacing: 10
 
@@ -75,32 +73,44 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "deleteDialogCancelButton"
-            text: Localization.text("cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            id: deleteButton
+    footer: Item {
+        implicitHeight: buttons.implicitHeight + 32
 
-            objectName: "deleteDialogConfirmButton"
-            text: Localization.text("delete")
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-            contentItem: Label {
-                text: deleteButton.text
-                color: "white"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 14
+        Row {
+            id: buttons
+
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: "deleteDialogCancelButton"
+                width: Math.max(implicitWidth, 110)
+                text: Localization.text("cancel")
+                onClicked: root.close()
             }
-            background: Rectangle {
-                implicitWidth: 100
-                implicitHeight: 32
-                radius: 4
-                color: deleteButton.down ? "#a4262c" : deleteButton.hovered ? "#b92b32" : "#c42b1c"
+            Button {
+                id: deleteButton
+
+                objectName: "deleteDialogConfirmButton"
+                width: Math.max(implicitWidth, 110)
+                text: Localization.text("delete")
+                contentItem: Label {
+                    text: deleteButton.text
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 14
+                }
+                background: Rectangle {
+                    implicitWidth: 100
+                    implicitHeight: 32
+                    radius: 4
+                    color: deleteButton.down ? "#a4262c" : deleteButton.hovered ? "#b92b32" : "#c42b1c"
+                }
+                onClicked: root.confirmed()
             }
-            onClicked: root.confirmed()
         }
     }
 }

@@ -28,14 +28,14 @@ AbstractButton {
         border.color: root.highlightedForEditing ? "#0078d4" : "#e5e5e5"
     }
 
-    contentItem: Item {
-        implicitHeight: texts.implicitHeight
+    Item {
+        anchors.fill: parent
 
         Row {
             id: warning
 
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             visible: root.commandsError !== ""
             width: visible ? 26 : 0
@@ -61,7 +61,7 @@ AbstractButton {
             id: texts
 
             anchors.left: warning.right
-            anchors.leftMargin: warning.visible ? 0 : 12
+            anchors.leftMargin: warning.visible ? 0 : 24
             anchors.right: actions.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -100,7 +100,7 @@ AbstractButton {
             id: actions
 
             anchors.right: parent.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
 
             CheckBox {
@@ -116,6 +116,8 @@ AbstractButton {
             ToolButton {
                 objectName: "programDeleteButton"
                 visible: root.editMode
+                implicitWidth: 36
+                implicitHeight: 36
                 icon.source: Icons.remove
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.text("delete")
