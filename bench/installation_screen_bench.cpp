@@ -135,7 +135,10 @@ void InstallationPage1000x20(benchmark::State& state) {
             },
             10000);
         auto* viewModel = page ? page->property("viewModel").value<QObject*>() : nullptr;
-        auto* tree = viewModel ? viewModel->property("tree").value<QAbstractItemModel*>() : nullptr;
+        auto* tree =
+            viewModel
+                ? qobject_cast<QAbstractItemModel*>(viewModel->property("tree").value<QObject*>())
+                : nullptr;
         if (!tree) {
             state.SkipWithError("no installation page");
             return;
