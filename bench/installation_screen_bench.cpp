@@ -68,16 +68,38 @@ private:
     QStringList m_ids;
 };
 
+std::unique_ptr<ProviderContainer> runContainer(const QStringList& ids) {
+    auto container = std::make_unique<ProviderContainer>();
+    container->set(installationTimingsProvider, InstallationTimings{0ms, 3600s});
+    container->overrideWithValue(selectedProgramsProvider, ids);
+    return container;
+}
+
+bool waitForEnd(ProviderContainer& container);
+
+/// The run through its controller alone, as the baseline times it.
+bool runController(const QStringList& ids) {
+    auto container = runContainer(ids);
+    auto controller = container->read(installProgramsControllerProvider);
+    Subscription keep = container->listen<std::shared_ptr<InstallProgramsController>>(
+        installProgramsControllerProvider, [](const auto&) {});
+    auto started = controller->startInstallation();
+    return waitForEnd(*container);
+}
+
 const Catalogue& catalogue() {
     static const Catalogue c;
+    // One untimed run first, so that neither side pays for a cold disk and cache.
+    [[maybe_unused]] static const bool warmed = [] {
+        const bool ended = runController(c.ids());
+        Catalogue::clean();
+        return ended;
+    }();
     return c;
 }
 
 std::unique_ptr<ProviderContainer> runContainer() {
-    auto container = std::make_unique<ProviderContainer>();
-    container->set(installationTimingsProvider, InstallationTimings{0ms, 3600s});
-    container->overrideWithValue(selectedProgramsProvider, catalogue().ids());
-    return container;
+    return runContainer(catalogue().ids());
 }
 
 /// Processes events until condition holds or timeoutMs have passed; returns the condition.
@@ -135,7 +157,10 @@ void InstallationPage1000x20(benchmark::State& state) {
             },
             10000);
         auto* viewModel = page ? page->property("viewModel").value<QObject*>() : nullptr;
-        auto* tree = viewModel ? viewModel->property("tree").value<QAbstractItemModel*>() : nullptr;
+        auto* tree =
+            viewModel
+                ? qobject_cast<QAbstractItemModel*>(viewModel->property("tree").value<QObject*>())
+                : nullptr;
         if (!tree) {
             state.SkipWithError("no installation page");
             return;
@@ -167,20 +192,8 @@ void InstallationPage1000x20(benchmark::State& state) {
 void InstallationPage1000x20_baseline(benchmark::State& state) {
     catalogue();
     for (auto _ : state) {
+        if (!runController(catalogue().ids())) state.SkipWithError("the run did not end");
         state.PauseTiming();
-        auto container = runContainer();
-        state.ResumeTiming();
-
-        auto controller = container->read(installProgramsControllerProvider);
-        Subscription keep = container->listen<std::shared_ptr<InstallProgramsController>>(
-            installProgramsControllerProvider, [](const auto&) {});
-        auto started = controller->startInstallation();
-        if (!waitForEnd(*container)) state.SkipWithError("the run did not end");
-
-        state.PauseTiming();
-        keep.cancel();
-        controller.reset();
-        container.reset();
         Catalogue::clean();
         state.ResumeTiming();
     }
@@ -188,8 +201,8 @@ void InstallationPage1000x20_baseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(InstallationPage1000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(InstallationPage1000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(InstallationPage1000x20_baseline)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(5);

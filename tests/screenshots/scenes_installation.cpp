@@ -30,7 +30,8 @@ using vantrel::testing::MainWindowHarness;
 bool writeFile(const QString& path, const QByteArray& content, bool executable = false) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return false;
+    const QByteArray bytes = executable ? "#!/bin/sh\n" + content : content;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
     file.close();
     if (executable) {
         file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
@@ -141,7 +142,7 @@ void fillCatalogue(Scene& scene) {
     writeFile(QStringLiteral("installers/driver/install.sh"), "exit 3\n", true);
     writeFile(QStringLiteral("installers/media/setup.sh"), "sleep 1.2\n", true);
     scene.category(QStringLiteral("office"), QStringLiteral("Office and productivity tools"));
-    scene.category(QStringLiteral("media"), QStringLiteral("Media"));
+    scene.category(QStringLiteral("sound"), QStringLiteral("Sound and video"));
     scene.program(QStringLiteral("editor"), QStringLiteral("office"), QStringLiteral("Text editor"),
                   {vantrel::CommandCopy("", "editor", 0, FileSystemEntity::file(source),
                                         FileSystemEntity::directory(QStringLiteral("programs"))),
@@ -155,17 +156,20 @@ void fillCatalogue(Scene& scene) {
                                            FileSystemEntity::file(QDir::toNativeSeparators(
                                                QStringLiteral("installers/driver/install.sh"))),
                                            std::nullopt, {})});
-    scene.program(QStringLiteral("player"), QStringLiteral("media"), QStringLiteral("Media player"),
+    scene.program(QStringLiteral("player"), QStringLiteral("sound"), QStringLiteral("Media player"),
                   slowRuns(QStringLiteral("player"), 3));
-    scene.program(QStringLiteral("codecs"), QStringLiteral("media"), QStringLiteral("Codec pack"),
+    scene.program(QStringLiteral("codecs"), QStringLiteral("sound"), QStringLiteral("Codec pack"),
                   slowRuns(QStringLiteral("codecs"), 1));
+    scene.category(QStringLiteral("tools"), QStringLiteral("Utilities"));
+    scene.program(QStringLiteral("archiver"), QStringLiteral("tools"), QStringLiteral("Archiver"),
+                  slowRuns(QStringLiteral("archiver"), 1));
 }
 
 bool renderRunAndAbort(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     Scene scene(out, locale, suffix, size);
     fillCatalogue(scene);
     scene.open({QStringLiteral("editor"), QStringLiteral("driver"), QStringLiteral("player"),
-                QStringLiteral("codecs")});
+                QStringLiteral("codecs"), QStringLiteral("archiver")});
     bool ok = scene.waitFor(
         [&] {
             return scene.anyRow(QStringLiteral("failed")) &&

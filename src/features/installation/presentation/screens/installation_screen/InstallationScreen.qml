@@ -30,6 +30,8 @@ Page {
             text: Localization.text("installingPrograms")
             font.pixelSize: 28
             font.weight: Font.DemiBold
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 18
             elide: Text.ElideRight
         }
 

@@ -21,8 +21,9 @@ class Router;
 class InstallationScreenViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
-    /// The tree of the run: rows of categories, programs and commands, depth first.
-    Q_PROPERTY(QAbstractItemModel* tree READ tree CONSTANT)
+    /// The tree of the run: rows of categories, programs and commands, depth first (a list
+    /// model).
+    Q_PROPERTY(QObject* tree READ treeObject CONSTANT)
     /// The percentage of executed commands, 0 to 100.
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool paused READ paused NOTIFY stateChanged)
@@ -40,6 +41,7 @@ public:
     ~InstallationScreenViewModel() override;
 
     [[nodiscard]] QAbstractItemModel* tree() const { return m_tree; }
+    [[nodiscard]] QObject* treeObject() const { return m_tree; }
     [[nodiscard]] InstallationTreeModel& treeModel() const { return *m_tree; }
     [[nodiscard]] double progress() const { return m_progress; }
     [[nodiscard]] bool paused() const { return m_status == InstallStatus::paused; }

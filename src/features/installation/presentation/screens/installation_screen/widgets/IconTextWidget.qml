@@ -28,6 +28,6 @@ Row {
         text: root.title
         font.bold: true
         font.pixelSize: 14
-        elide: Text.ElideRight
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
     }
 }

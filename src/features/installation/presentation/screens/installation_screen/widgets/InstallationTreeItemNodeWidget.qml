@@ -77,7 +77,7 @@ Item {
                 text: modelData
                 font.pixelSize: 13
                 color: "#323130"
-                elide: Text.ElideMiddle
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
         }
 
@@ -89,7 +89,7 @@ Item {
             text: root.failureText
             font.pixelSize: 13
             color: "#ca5010"
-            wrapMode: Text.Wrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
     }
 }
