@@ -28,7 +28,7 @@ QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand com
     const auto found = m_executors.find(command.commandName());
     if (found == m_executors.end() || !found->second) {
         co_return InstallResult<BaseCommand>::failure(
-            std::make_shared<FailureUnsupportedCommand>());
+            std::make_shared<FailureUnsupportedCommand>(command.commandName()));
     }
     // Held here so the executor outlives this call even if the coordinator does not.
     const std::shared_ptr<AnyCommandExecutor> executor = found->second;

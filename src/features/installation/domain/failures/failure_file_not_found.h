@@ -8,7 +8,16 @@ namespace vantrel {
 /// exist.
 class FailureFileNotFound final : public InstallFailure {
 public:
+    explicit FailureFileNotFound(QString path) : m_path(std::move(path)) {}
+
     [[nodiscard]] QString toString() const override;
+
+    /// The path that does not exist (as the command names it; empty when the command names
+    /// none).
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
 }  // namespace vantrel

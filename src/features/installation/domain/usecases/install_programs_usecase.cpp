@@ -58,6 +58,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                         continue;
                     }
                     command->executionState = ExecutionState::executing;
+                    command->failure.reset();
                     emitCopy();
                     if (!sink->isOpen()) co_return;
                     current = command;
@@ -65,6 +66,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                     current.reset();
                     command->executionState =
                         result.isFailure() ? ExecutionState::failed : ExecutionState::executed;
+                    if (result.isFailure()) command->failure = result.failureValue();
                     if (c == commandCount - 1) markExecutedIfLast(*category, *program, lastProgram);
                     emitList();
                     if (!sink->isOpen()) co_return;

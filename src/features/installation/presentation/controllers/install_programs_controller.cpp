@@ -45,6 +45,7 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
     }
 
     m_tree = *tree;
+    m_runStarted = true;
     m_installStream = m_broadcast.stream();
     m_runSubscription = m_installPrograms->call(std::move(*tree))
                             .listen(StreamObserver<FeedTree>{

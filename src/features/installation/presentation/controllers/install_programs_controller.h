@@ -55,6 +55,8 @@ public:
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
     /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
     [[nodiscard]] const FeedTree& tree() const { return m_tree; }
+    /// Whether the run itself started (false before, and when building its tree failed).
+    [[nodiscard]] bool runStarted() const { return m_runStarted; }
 
 private:
     void setStatus(InstallStatus status);
@@ -71,6 +73,7 @@ private:
     Subscription m_runSubscription;
     QTimer m_countdownTimer;
     bool m_started = false;
+    bool m_runStarted = false;
     bool m_isInstallationFinished = false;
     std::optional<int> m_secondsBeforeEnd;
     std::optional<QString> m_errorText;

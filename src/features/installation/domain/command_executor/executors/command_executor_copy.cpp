@@ -13,7 +13,8 @@ QCoro::Task<InstallResult<CommandCopy>> CommandExecutorCopy::call(CommandCopy co
     const FileSystemEntity source = command.sourceFile();
     const FileSystemEntity destination = command.destinationFile();
     if (!FileOperations::exists(source)) {
-        co_return InstallResult<CommandCopy>::failure(std::make_shared<FailureFileNotFound>());
+        co_return InstallResult<CommandCopy>::failure(
+            std::make_shared<FailureFileNotFound>(source.path()));
     }
     // Named before it is awaited: g++ 12 destroys a lambda temporary that is passed to a
     // coroutine inside co_await twice.

@@ -9,7 +9,8 @@ namespace vantrel {
 QCoro::Task<InstallResult<CommandDelete>> CommandExecutorDelete::call(CommandDelete command) {
     const FileSystemEntity target = command.targetEntity();
     if (!FileOperations::exists(target)) {
-        co_return InstallResult<CommandDelete>::failure(std::make_shared<FailureFileNotFound>());
+        co_return InstallResult<CommandDelete>::failure(
+            std::make_shared<FailureFileNotFound>(target.path()));
     }
     // `recursive` is deliberately not consulted: a folder always goes with its contents.
     if (target.isDirectory()) {

@@ -55,7 +55,8 @@ private:
 
 QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandExecute command) {
     if (!FileOperations::exists(command.executableFile())) {
-        co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureFileNotFound>());
+        co_return InstallResult<CommandExecute>::failure(
+            std::make_shared<FailureFileNotFound>(command.executableFile().path()));
     }
     const QString executable = command.executableFile().path();
     const ProcessLaunch launch = launchFor(executable, command.arguments());
@@ -87,7 +88,8 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == expected) {
         co_return InstallResult<CommandExecute>::success(std::move(command));
     }
-    co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureUnexpectedExitCode>());
+    co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureUnexpectedExitCode>(
+        process.exitCode(), expected, process.exitStatus() != QProcess::NormalExit));
 }
 
 }  // namespace vantrel

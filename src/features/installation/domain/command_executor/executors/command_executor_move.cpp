@@ -37,7 +37,14 @@ QCoro::Task<InstallResult<CommandMove>> CommandExecutorMove::call(CommandMove co
     auto deleteExecutor = m_deleteExecutor;
     CommandCopy copy(QString(), QString(), -1, source, destination);
     const auto copied = co_await copyExecutor->call(std::move(copy));
-    if (copied.isFailure()) co_return InstallResult<CommandMove>::failure(copied.failureValue());
+    if (copied.isFailure()) {
+        // The missing path as the command names it, not as made absolute here.
+        if (dynamic_cast<const FailureFileNotFound*>(copied.failureValue().get()) != nullptr) {
+            co_return InstallResult<CommandMove>::failure(
+                std::make_shared<FailureFileNotFound>(command.sourceFile().path()));
+        }
+        co_return InstallResult<CommandMove>::failure(copied.failureValue());
+    }
 
     CommandDelete removal(QString(), QString(), -1, source, false);
     const auto deleted = co_await deleteExecutor->call(std::move(removal));

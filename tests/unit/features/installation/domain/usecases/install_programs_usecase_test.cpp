@@ -59,7 +59,7 @@ TEST_F(InstallProgramsUsecaseTest, aFailedCommandDoesNotStopTheRun) {
     behave([](BaseCommand command) -> QCoro::Task<InstallResult<BaseCommand>> {
         if (labelOf(command) == "c2" || labelOf(command) == "d1") {
             co_return InstallResult<BaseCommand>::failure(
-                std::make_shared<FailureUnexpectedExitCode>());
+                std::make_shared<FailureUnexpectedExitCode>(1, 0));
         }
         co_return InstallResult<BaseCommand>::success(command);
     });

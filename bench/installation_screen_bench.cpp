@@ -1,0 +1,195 @@
+// A run of 1,000 programs of 20 make-directory commands each, shown live by the real
+// installation page in an offscreen main window, against the same run driven by its
+// controller alone (no page). Both build the run's tree from the same catalogue database.
+// The page's counters tell what a snapshot costs the view: the rows it changed, and resets.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/router.h"
+#include "core/async/blocking_wait.h"
+#include "core/providers/data_source_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/provider_scope.h"
+#include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/controller_providers.h"
+#include "features/installation/presentation/providers/installation_timings.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
+
+using namespace vantrel;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPrograms = 1000;
+constexpr int kCommands = 20;
+
+/// The working folder with the catalogue, made once per program.
+class Catalogue {
+public:
+    Catalogue() {
+        QDir::setCurrent(m_folder.path());
+        ProviderContainer container;
+        blockingWait(
+            container.read(categoryDataSourceProvider)
+                ->createCategory(Category(QStringLiteral("tools"), QStringLiteral("Tools"))));
+        auto programs = container.read(programDataSourceProvider);
+        auto commands = container.read(commandDataSourceProvider);
+        for (int p = 0; p < kPrograms; ++p) {
+            const QString id = QStringLiteral("p%1").arg(p, 4, 10, QChar(u'0'));
+            blockingWait(
+                programs->insert(Program(id, QStringLiteral("tools"), id, std::nullopt, false,
+                                         false, ProgramCommandStorageType::persistent)));
+            QList<BaseCommand> list;
+            for (int c = 0; c < kCommands; ++c) {
+                list << CommandMakeDir(
+                    QString(), id, c,
+                    FileSystemEntity::directory(QStringLiteral("made/%1/%2").arg(id).arg(c)));
+            }
+            blockingWait(commands->replaceCommandsOfProgram(id, list));
+            m_ids << id;
+        }
+    }
+    [[nodiscard]] const QStringList& ids() const { return m_ids; }
+    static void clean() { QDir(QStringLiteral("made")).removeRecursively(); }
+
+private:
+    QTemporaryDir m_folder;
+    QStringList m_ids;
+};
+
+const Catalogue& catalogue() {
+    static const Catalogue c;
+    return c;
+}
+
+std::unique_ptr<ProviderContainer> runContainer() {
+    auto container = std::make_unique<ProviderContainer>();
+    container->set(installationTimingsProvider, InstallationTimings{0ms, 3600s});
+    container->set(selectedProgramsProvider, catalogue().ids());
+    return container;
+}
+
+/// Processes events until condition holds or timeoutMs have passed; returns the condition.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 600000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool waitForEnd(ProviderContainer& container) {
+    return waitFor([&] { return container.read(secondsBeforeEndProvider).has_value(); });
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void InstallationPage1000x20(benchmark::State& state) {
+    catalogue();
+    applyApplicationStyle();
+    double rowsChanged = 0;
+    double snapshots = 0;
+    double resets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = runContainer();
+        auto scope = std::make_unique<ProviderScope>(*container);
+        auto engine = std::make_unique<QQmlEngine>();
+        auto window = loadMainWindow(*engine);
+        if (!window) {
+            state.SkipWithError("the main window did not load");
+            return;
+        }
+        window->resize(1100, 720);
+        showMainWindow(*window);
+        waitFor([&] { return window->isExposed(); }, 5000);
+        waitFor([] { return false; }, 50);
+        state.ResumeTiming();
+
+        container->read(routerProvider)->push(installationRoute.path);
+        QQuickItem* page = nullptr;
+        waitFor(
+            [&] {
+                page = findItem(window->contentItem(), QStringLiteral("installationScreen"));
+                return page != nullptr;
+            },
+            10000);
+        auto* viewModel = page ? page->property("viewModel").value<QObject*>() : nullptr;
+        auto* tree = viewModel ? viewModel->property("tree").value<QAbstractItemModel*>() : nullptr;
+        if (!tree) {
+            state.SkipWithError("no installation page");
+            return;
+        }
+        QObject::connect(tree, &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex& top, const QModelIndex& bottom) {
+                             rowsChanged += bottom.row() - top.row() + 1;
+                         });
+        QObject::connect(tree, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        Subscription counting =
+            container->read(programsToInstallProvider).listen([&](const FeedTree&) {
+                ++snapshots;
+            });
+        if (!waitForEnd(*container)) state.SkipWithError("the run did not end");
+
+        state.PauseTiming();
+        counting.cancel();
+        window.reset();
+        engine.reset();
+        scope.reset();
+        container.reset();
+        Catalogue::clean();
+        state.ResumeTiming();
+    }
+    state.counters["rowsChangedPerSnapshot"] = snapshots > 0 ? rowsChanged / snapshots : 0;
+    state.counters["resets"] = resets;
+}
+
+void InstallationPage1000x20_baseline(benchmark::State& state) {
+    catalogue();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = runContainer();
+        state.ResumeTiming();
+
+        auto controller = container->read(installProgramsControllerProvider);
+        Subscription keep = container->listen<std::shared_ptr<InstallProgramsController>>(
+            installProgramsControllerProvider, [](const auto&) {});
+        auto started = controller->startInstallation();
+        if (!waitForEnd(*container)) state.SkipWithError("the run did not end");
+
+        state.PauseTiming();
+        keep.cancel();
+        controller.reset();
+        container.reset();
+        Catalogue::clean();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(InstallationPage1000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(InstallationPage1000x20_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

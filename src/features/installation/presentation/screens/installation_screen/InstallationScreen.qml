@@ -1,0 +1,150 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The installation page: the run's controls, its progress, its live tree and, once the run has
+// ended, the countdown back to the feed.
+Page {
+    id: page
+
+    objectName: "installationScreen"
+
+    readonly property InstallationScreenViewModel viewModel: InstallationScreenViewModel {
+        onCancelRequested: cancelDialog.open()
+    }
+    readonly property bool endedBadly: page.viewModel.aborted || page.viewModel.errorText !== ""
+
+    background: WallpaperWidget {}
+
+    header: RowLayout {
+        spacing: 4
+
+        Label {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.topMargin: 20
+            Layout.bottomMargin: 12
+            text: Localization.text("installingPrograms")
+            font.pixelSize: 28
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+
+        ToolButton {
+            objectName: "pauseResumeButton"
+            Layout.topMargin: 8
+            enabled: page.viewModel.controlsEnabled
+            display: AbstractButton.TextBesideIcon
+            text: page.viewModel.paused || page.viewModel.aborted ? Localization.text("resume") : Localization.text("pause")
+            icon.source: page.viewModel.paused || page.viewModel.aborted ? Icons.play : Icons.pause
+            icon.width: 16
+            icon.height: 16
+            onClicked: page.viewModel.paused ? page.viewModel.resume() : page.viewModel.pause()
+        }
+
+        ToolButton {
+            objectName: "abortButton"
+            Layout.topMargin: 8
+            Layout.rightMargin: 16
+            enabled: page.viewModel.controlsEnabled
+            display: AbstractButton.TextBesideIcon
+            text: Localization.text("abort")
+            icon.source: Icons.stop
+            icon.width: 16
+            icon.height: 16
+            onClicked: {
+                page.viewModel.requestAbort();
+                cancelDialog.open();
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ProgressBar {
+            objectName: "installationProgress"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 5
+            from: 0
+            to: 100
+            value: page.viewModel.progress
+        }
+
+        Rectangle {
+            objectName: "installationErrorBar"
+            visible: page.viewModel.errorText !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 12
+            implicitHeight: errorLabel.implicitHeight + 16
+            radius: 4
+            color: "#fde7e9"
+            border.color: "#f1bbbc"
+
+            Label {
+                id: errorLabel
+
+                objectName: "installationErrorText"
+                anchors.fill: parent
+                anchors.margins: 8
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: "#a4262c"
+                text: Localization.text(page.viewModel.failedToStart ? "installationNotStarted" : "installationStoppedByError", [page.viewModel.errorText])
+            }
+        }
+
+        ListView {
+            id: tree
+
+            objectName: "installationTree"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 24
+            Layout.topMargin: 8
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: page.viewModel.tree
+            ScrollBar.vertical: ScrollBar {
+                objectName: "installationTreeScrollBar"
+            }
+            delegate: InstallationTreeItemNodeWidget {
+                width: tree.width - 24
+            }
+        }
+
+        Rectangle {
+            objectName: "countdownBar"
+            visible: page.viewModel.secondsLeft > 0
+            Layout.fillWidth: true
+            implicitHeight: countdownLabel.implicitHeight + 16
+            color: page.endedBadly ? "#d13438" : "#107c10"
+
+            Label {
+                id: countdownLabel
+
+                objectName: "countdownText"
+                anchors.fill: parent
+                anchors.margins: 8
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 14
+                text: Localization.text(page.viewModel.errorText !== "" ? "installationEndedWithErrorMessage" : "installationFinishedMessage", [String(page.viewModel.secondsLeft)])
+            }
+        }
+    }
+
+    CancelInstallationDialogWidget {
+        id: cancelDialog
+
+        viewModel: page.viewModel
+    }
+}

@@ -1,0 +1,133 @@
+#include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
+
+#include <QPointer>
+
+#include "app/router.h"
+#include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/controller_providers.h"
+
+namespace vantrel {
+
+InstallationScreenViewModel::InstallationScreenViewModel(QObject* parent)
+    : ProviderViewModel(parent), m_tree(new InstallationTreeModel(this)) {
+    follow(translatorProvider, [this](const std::shared_ptr<Translator>& translator) {
+        m_tree->setTranslator(translator);
+    });
+    follow(installProgramsControllerProvider,
+           [this](const std::shared_ptr<InstallProgramsController>& controller) {
+               m_controller = controller;
+           });
+    follow(installStatusProvider, [this](const InstallStatus& status) {
+        m_status = status;
+        showTreeState();
+    });
+    follow(secondsBeforeEndProvider, [this](const std::optional<int>& seconds) {
+        m_secondsBeforeEnd = seconds;
+        showTreeState();
+    });
+    follow(installationErrorTextProvider, [this](const QString& text) {
+        m_errorText = text;
+        Q_EMIT stateChanged();
+    });
+    follow(programsToInstallProvider, [this](const Stream<FeedTree>& stream) { listenTo(stream); });
+    follow(isInstallationFinishedProvider, [this](const bool& finished) {
+        if (finished && !m_finished) {
+            m_finished = true;
+            goBackLater();
+        }
+    });
+    m_router = container().read(routerProvider);
+    m_backConnection = connect(m_router.get(), &Router::cancelInstallationRequested, this,
+                               &InstallationScreenViewModel::onBack);
+    // Runs by itself; the controller guards against its own end.
+    [[maybe_unused]] auto started = m_controller->startInstallation();
+}
+
+InstallationScreenViewModel::~InstallationScreenViewModel() {
+    disconnect(m_backConnection);
+}
+
+bool InstallationScreenViewModel::controlsEnabled() const {
+    return !m_secondsBeforeEnd.has_value() && m_status != InstallStatus::aborted &&
+           !failedToStart();
+}
+
+int InstallationScreenViewModel::secondsLeft() const {
+    return m_secondsBeforeEnd.has_value() ? *m_secondsBeforeEnd + 1 : 0;
+}
+
+bool InstallationScreenViewModel::failedToStart() const {
+    return !m_errorText.isEmpty() && m_controller && !m_controller->runStarted();
+}
+
+void InstallationScreenViewModel::pause() {
+    if (controlsEnabled()) m_controller->pauseInstallation();
+}
+
+void InstallationScreenViewModel::resume() {
+    if (controlsEnabled()) m_controller->resumeInstallation();
+}
+
+void InstallationScreenViewModel::requestAbort() {
+    if (controlsEnabled()) m_controller->pauseInstallation();
+}
+
+void InstallationScreenViewModel::confirmAbort() {
+    m_controller->abortInstallation();
+}
+
+void InstallationScreenViewModel::declineAbort() {
+    m_controller->resumeInstallation();
+}
+
+void InstallationScreenViewModel::listenTo(const Stream<FeedTree>& stream) {
+    m_runSubscription = stream.listen(StreamObserver<FeedTree>{
+        [this](const FeedTree& snapshot) {
+            m_tree->show(snapshot);
+            updateProgress();
+        },
+        // The error is shown from the controller; the tree keeps its last states.
+        [](const std::exception_ptr&) {},
+        {}});
+}
+
+void InstallationScreenViewModel::showTreeState() {
+    // The run's last changes (an abort's) come without a snapshot: look again on each change.
+    m_tree->refresh();
+    updateProgress();
+    Q_EMIT stateChanged();
+}
+
+void InstallationScreenViewModel::updateProgress() {
+    const int total = m_tree->commandCount();
+    const double progress =
+        total == 0 ? 0.0 : double(m_tree->executedCount()) * 100.0 / double(total);
+    if (progress != m_progress) {
+        m_progress = progress;
+        Q_EMIT progressChanged();
+    }
+}
+
+void InstallationScreenViewModel::onBack() {
+    if (failedToStart()) {
+        goBackLater();
+    } else {
+        Q_EMIT cancelRequested();
+    }
+}
+
+void InstallationScreenViewModel::goBackLater() {
+    // Leaving the page destroys this object: not from inside a provider's notification.
+    std::weak_ptr<Router> weakRouter = m_router;
+    QMetaObject::invokeMethod(
+        m_router.get(),
+        [weakRouter] {
+            const auto router = weakRouter.lock();
+            if (router && router->location() == installationRoute.path && router->canPop()) {
+                router->pop();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace vantrel

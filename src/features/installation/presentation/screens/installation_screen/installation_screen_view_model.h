@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractItemModel>
+#include <memory>
+#include <optional>
+
+#include "core/async/stream.h"
+#include "core/providers/provider_view_model.h"
+#include "features/installation/domain/usecases/install_status.h"
+#include "features/installation/presentation/screens/installation_screen/installation_tree_model.h"
+
+namespace vantrel {
+
+class InstallProgramsController;
+class Router;
+
+/// The installation page's view of one run: it starts the run when made, shows its tree,
+/// progress, status, countdown and error, relays pause, resume and abort, answers the back
+/// action and returns to the feed when the run is finished.
+class InstallationScreenViewModel : public vantrel::ProviderViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The tree of the run: rows of categories, programs and commands, depth first.
+    Q_PROPERTY(QAbstractItemModel* tree READ tree CONSTANT)
+    /// The percentage of executed commands, 0 to 100.
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(bool paused READ paused NOTIFY stateChanged)
+    Q_PROPERTY(bool aborted READ aborted NOTIFY stateChanged)
+    /// Whether pause/resume and abort may be used: before the end, unless aborted.
+    Q_PROPERTY(bool controlsEnabled READ controlsEnabled NOTIFY stateChanged)
+    /// The seconds shown by the countdown bar (5 down to 1); 0 while there is none.
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY stateChanged)
+    /// The text of the error that ended the run or kept it from starting; empty when none.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    /// Whether building the run's tree failed, so that no run started.
+    Q_PROPERTY(bool failedToStart READ failedToStart NOTIFY stateChanged)
+public:
+    explicit InstallationScreenViewModel(QObject* parent = nullptr);
+    ~InstallationScreenViewModel() override;
+
+    [[nodiscard]] QAbstractItemModel* tree() const { return m_tree; }
+    [[nodiscard]] InstallationTreeModel& treeModel() const { return *m_tree; }
+    [[nodiscard]] double progress() const { return m_progress; }
+    [[nodiscard]] bool paused() const { return m_status == InstallStatus::paused; }
+    [[nodiscard]] bool aborted() const { return m_status == InstallStatus::aborted; }
+    [[nodiscard]] bool controlsEnabled() const;
+    [[nodiscard]] int secondsLeft() const;
+    [[nodiscard]] QString errorText() const { return m_errorText; }
+    [[nodiscard]] bool failedToStart() const;
+
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    /// The abort button: pauses the run until the user has answered the cancel dialog.
+    Q_INVOKABLE void requestAbort();
+    /// "yes" in the cancel dialog.
+    Q_INVOKABLE void confirmAbort();
+    /// "no" in the cancel dialog.
+    Q_INVOKABLE void declineAbort();
+
+Q_SIGNALS:
+    void progressChanged();
+    void stateChanged();
+    /// The back action asks the user to confirm cancelling the installation.
+    void cancelRequested();
+
+private:
+    void listenTo(const Stream<FeedTree>& stream);
+    void showTreeState();
+    void updateProgress();
+    void onBack();
+    void goBackLater();
+
+    InstallationTreeModel* m_tree;
+    std::shared_ptr<InstallProgramsController> m_controller;
+    std::shared_ptr<Router> m_router;
+    Subscription m_runSubscription;
+    QMetaObject::Connection m_backConnection;
+    double m_progress = 0.0;
+    InstallStatus m_status = InstallStatus::ongoing;
+    std::optional<int> m_secondsBeforeEnd;
+    QString m_errorText;
+    bool m_finished = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,223 @@
+#include "features/installation/presentation/screens/installation_screen/installation_tree_model.h"
+
+#include <QRegularExpression>
+
+#include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_unexpected_exit_code.h"
+#include "features/installation/domain/failures/failure_unsupported_command.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kIconFolder = QStringLiteral("qrc:/qt/qml/Vantrel/assets/icons/");
+
+QString commandTitleKey(CommandName name) {
+    switch (name) {
+        case CommandName::exec:
+            return QStringLiteral("commandNames.execute");
+        case CommandName::copy:
+            return QStringLiteral("commandNames.copy");
+        case CommandName::delete_:
+            return QStringLiteral("commandNames.delete");
+        case CommandName::move:
+            return QStringLiteral("commandNames.move");
+        case CommandName::makedir:
+            return QStringLiteral("commandNames.makedir");
+    }
+    return QString();
+}
+
+bool settled(ExecutionState state, bool command) {
+    if (command) return state == ExecutionState::executed || state == ExecutionState::failed;
+    return state == ExecutionState::executed;
+}
+
+}  // namespace
+
+InstallationTreeModel::InstallationTreeModel(QObject* parent)
+    : KeyedListModel({"nodeKind", "depth", "title", "iconSource", "executionState", "stateText",
+                      "details", "failureText"},
+                     parent) {}
+
+void InstallationTreeModel::setTranslator(std::shared_ptr<Translator> translator) {
+    m_translator = std::move(translator);
+    if (!m_tree.isEmpty()) rebuild(m_tree);
+}
+
+QString InstallationTreeModel::baseName(const QString& path) {
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QString trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.endsWith(u'\\') || trimmed.endsWith(u'/'))) {
+        trimmed.chop(1);
+    }
+    const QStringList parts = trimmed.split(separators);
+    return parts.isEmpty() || parts.last().isEmpty() ? trimmed : parts.last();
+}
+
+QString InstallationTreeModel::failureText(const InstallFailure& failure,
+                                           const Translator& translator) {
+    if (const auto* exit = dynamic_cast<const FailureUnexpectedExitCode*>(&failure)) {
+        const QString expected = QString::number(exit->expectedExitCode());
+        if (exit->crashed())
+            return translator.tr(QStringLiteral("installFailure.crashed"), {expected});
+        return translator.tr(QStringLiteral("installFailure.unexpectedExitCode"),
+                             {QString::number(exit->exitCode()), expected});
+    }
+    if (const auto* missing = dynamic_cast<const FailureFileNotFound*>(&failure)) {
+        return translator.tr(QStringLiteral("installFailure.fileNotFound"), {missing->path()});
+    }
+    if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(&failure)) {
+        return translator.tr(QStringLiteral("installFailure.unsupportedCommand"),
+                             {translator.tr(commandTitleKey(unsupported->commandName()))});
+    }
+    return translator.tr(QStringLiteral("installFailure.unknown"));
+}
+
+void InstallationTreeModel::show(const FeedTree& snapshot) {
+    bool same = snapshot.size() == m_tree.size();
+    for (qsizetype i = 0; same && i < snapshot.size(); ++i) {
+        same = snapshot.at(i) == m_tree.at(i);
+    }
+    if (!same || m_nodes.empty()) {
+        rebuild(snapshot);
+        return;
+    }
+    refresh();
+}
+
+void InstallationTreeModel::refresh() {
+    for (size_t index : m_categoryIndexes) update(index);
+    // The run goes through the tree in order: past the settled nodes, the nodes it changed
+    // since the last look end at the first program it has not reached.
+    for (size_t i = m_frontier; i < m_nodes.size(); ++i) {
+        const Node& node = m_nodes[i];
+        if (node.kind == Kind::category) continue;
+        update(i);
+        if (node.kind == Kind::program && node.state == ExecutionState::idle) break;
+    }
+    while (m_frontier < m_nodes.size()) {
+        const Node& node = m_nodes[m_frontier];
+        if (node.kind != Kind::category && !settled(node.state, node.kind == Kind::command)) break;
+        ++m_frontier;
+    }
+}
+
+void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
+    m_tree = FeedTree(snapshot.cbegin(), snapshot.cend());
+    m_nodes.clear();
+    m_depths.clear();
+    m_titles.clear();
+    m_categoryIndexes.clear();
+    m_frontier = 0;
+    m_commandCount = 0;
+    m_executedCount = 0;
+    std::vector<Row> rows;
+    auto add = [&](Node node, QString key, int depth, QString title) {
+        if (node.kind == Kind::command) {
+            ++m_commandCount;
+            if (node.state == ExecutionState::executed) ++m_executedCount;
+        }
+        rows.push_back(rowOf(node, key, depth, title));
+        m_nodes.push_back(node);
+        m_depths.push_back(depth);
+        m_titles.push_back(std::move(title));
+    };
+    for (const InteractableCategoryPtr& category : m_tree) {
+        const QString categoryKey = QStringLiteral("c/") + category->category.id();
+        m_categoryIndexes.push_back(m_nodes.size());
+        add(Node{Kind::category, category.get(), nullptr, category->executionState, nullptr},
+            categoryKey, 0, category->category.categoryName());
+        for (const InteractableProgramPtr& program : category->programs) {
+            const QString programKey = categoryKey + QStringLiteral("/p/") + program->program.id();
+            add(Node{Kind::program, program.get(), nullptr, program->executionState, nullptr},
+                programKey, 1, program->program.name());
+            for (qsizetype c = 0; c < program->commands.size(); ++c) {
+                const InteractableCommandPtr& command = program->commands.at(c);
+                add(Node{Kind::command, command.get(), command.get(), command->executionState,
+                         command->failure.get()},
+                    programKey + QStringLiteral("/") + QString::number(c), 2, QString());
+            }
+        }
+    }
+    setRows(std::move(rows));
+    m_keys.clear();
+    for (const Row& row : this->rows()) m_keys.push_back(row.key);
+    refresh();
+}
+
+InstallationTreeModel::Row InstallationTreeModel::rowOf(const Node& node, const QString& key,
+                                                        int depth, const QString& title) const {
+    return Row{key, valuesOf(node, depth, title)};
+}
+
+QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
+                                             const QString& title) const {
+    const Translator* tr = m_translator.get();
+    auto text = [tr](const QString& key, const QStringList& args = {}) {
+        return tr ? tr->tr(key, args) : key;
+    };
+    QString kind;
+    QString icon;
+    QString shownTitle = title;
+    QStringList details;
+    QString failure;
+    switch (node.kind) {
+        case Kind::category:
+            kind = QStringLiteral("category");
+            icon = kIconFolder + QStringLiteral("ic_category.svg");
+            break;
+        case Kind::program:
+            kind = QStringLiteral("program");
+            icon = kIconFolder + QStringLiteral("ic_deployment_package.svg");
+            break;
+        case Kind::command: {
+            kind = QStringLiteral("command");
+            icon = kIconFolder + QStringLiteral("ic_terminal.svg");
+            const BaseCommand& command = node.command->command;
+            shownTitle = text(commandTitleKey(command.commandName()));
+            if (const auto* copy = command.as<CommandCopy>()) {
+                details << text(QStringLiteral("copy.from"), {baseName(copy->sourceFile().path())})
+                        << text(QStringLiteral("move.to"),
+                                {baseName(copy->destinationFile().path())});
+            } else if (const auto* move = command.as<CommandMove>()) {
+                details << text(QStringLiteral("move.from"), {baseName(move->sourceFile().path())})
+                        << text(QStringLiteral("move.to"),
+                                {baseName(move->destinationFile().path())});
+            } else if (const auto* remove = command.as<CommandDelete>()) {
+                details << text(QStringLiteral("delete_target"), {remove->targetEntity().path()});
+            } else if (const auto* execute = command.as<CommandExecute>()) {
+                details << text(QStringLiteral("executable"), {execute->executableFile().path()});
+            } else if (const auto* makeDir = command.as<CommandMakeDir>()) {
+                details << text(QStringLiteral("makedir_target"),
+                                {makeDir->targetDirectory().path()});
+            }
+            if (node.failure != nullptr && node.state == ExecutionState::failed) {
+                failure = tr ? failureText(*node.failure, *tr) : QString();
+            }
+            break;
+        }
+    }
+    const QString state = executionStateName(node.state);
+    const QString stateText = node.state == ExecutionState::idle
+                                  ? QString()
+                                  : text(QStringLiteral("executionState.") + state);
+    return {kind, depth, shownTitle, icon, state, stateText, details, failure};
+}
+
+bool InstallationTreeModel::update(size_t index) {
+    Node& node = m_nodes[index];
+    const ExecutionState state = node.item->executionState;
+    const InstallFailure* failure = node.command != nullptr ? node.command->failure.get() : nullptr;
+    if (state == node.state && failure == node.failure) return false;
+    if (node.kind == Kind::command) {
+        if (node.state == ExecutionState::executed) --m_executedCount;
+        if (state == ExecutionState::executed) ++m_executedCount;
+    }
+    node.state = state;
+    node.failure = failure;
+    updateRow(m_keys[index], valuesOf(node, m_depths[index], m_titles[index]));
+    return true;
+}
+
+}  // namespace vantrel

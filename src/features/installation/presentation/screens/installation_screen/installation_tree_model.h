@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/data/models/interactable_category.h"
+#include "core/localization/translator.h"
+#include "core/viewmodels/keyed_list_model.h"
+
+namespace vantrel {
+
+class InstallFailure;
+
+/// The installation tree as the page shows it: one row per category, program and command
+/// node, depth first, with the node's depth, icon, title, state and (for a command) its detail
+/// lines and the reason it failed. A snapshot of the same tree changes only the rows of the
+/// nodes whose state changed; only the nodes the run can still change are looked at.
+class InstallationTreeModel : public KeyedListModel {
+    Q_OBJECT
+public:
+    explicit InstallationTreeModel(QObject* parent = nullptr);
+
+    /// The texts (titles of command kinds, states, details) come from translator.
+    void setTranslator(std::shared_ptr<Translator> translator);
+
+    /// Shows snapshot. Other category nodes than the ones shown bring the rows to the new
+    /// tree; the same nodes update the rows whose state changed.
+    void show(const FeedTree& snapshot);
+    /// Looks again at the nodes shown, for state changes the run made without a snapshot.
+    void refresh();
+
+    /// The command nodes of the tree shown.
+    [[nodiscard]] int commandCount() const { return m_commandCount; }
+    /// Those of them whose state is executed.
+    [[nodiscard]] int executedCount() const { return m_executedCount; }
+
+    /// The text of the reason why a command failed, for the line under it.
+    [[nodiscard]] static QString failureText(const InstallFailure& failure,
+                                             const Translator& translator);
+    /// The last component of a path written with "\" or "/" separators.
+    [[nodiscard]] static QString baseName(const QString& path);
+
+private:
+    enum class Kind { category, program, command };
+    struct Node {
+        Kind kind;
+        const InteractableItem* item;
+        const InteractableCommand* command;  // for command nodes
+        ExecutionState state;
+        const InstallFailure* failure;
+    };
+
+    void rebuild(const FeedTree& snapshot);
+    [[nodiscard]] Row rowOf(const Node& node, const QString& key, int depth,
+                            const QString& title) const;
+    [[nodiscard]] QVariantList valuesOf(const Node& node, int depth, const QString& title) const;
+    /// Updates the row of nodes[index] if its node's state changed; true if it did.
+    bool update(size_t index);
+
+    std::shared_ptr<Translator> m_translator;
+    FeedTree m_tree;  // keeps the nodes shown alive
+    std::vector<Node> m_nodes;
+    std::vector<int> m_depths;
+    std::vector<QString> m_titles;
+    std::vector<QString> m_keys;
+    std::vector<size_t> m_categoryIndexes;
+    /// Everything before this node is settled: commands and programs that have ended.
+    size_t m_frontier = 0;
+    int m_commandCount = 0;
+    int m_executedCount = 0;
+};
+
+}  // namespace vantrel

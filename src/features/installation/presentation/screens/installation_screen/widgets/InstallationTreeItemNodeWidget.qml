@@ -1,0 +1,95 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+
+// One node of the installation tree: icon, bold title and state in its colour; under a command
+// its detail lines and, when it failed, the reason.
+Item {
+    id: root
+
+    required property int index
+    required property string nodeKind
+    required property int depth
+    required property string title
+    required property string iconSource
+    required property string executionState
+    required property string stateText
+    required property var details
+    required property string failureText
+
+    readonly property color stateColour: {
+        switch (root.executionState) {
+        case "executing":
+            return "#107c10";
+        case "executed":
+            return "black";
+        case "failed":
+            return "#ca5010";
+        case "paused":
+            return "#323130";
+        case "aborted":
+            return "#d13438";
+        }
+        return "transparent";
+    }
+
+    objectName: "treeNode"
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+
+        x: root.depth * 16
+        width: root.width - x
+        topPadding: root.nodeKind === "category" && root.index > 0 ? 12 : 4
+        bottomPadding: 2
+        spacing: 2
+
+        Row {
+            spacing: 8
+
+            IconTextWidget {
+                iconSource: root.iconSource
+                title: root.title
+                maximumTitleWidth: Math.max(40, column.width - stateLabel.implicitWidth - 42)
+            }
+
+            Label {
+                id: stateLabel
+
+                objectName: "nodeState"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "(" + root.stateText + ")"
+                color: root.stateColour
+                font.pixelSize: 14
+            }
+        }
+
+        Repeater {
+            model: root.details
+
+            Label {
+                required property string modelData
+
+                objectName: "nodeDetail"
+                x: 16
+                width: column.width - 16
+                text: modelData
+                font.pixelSize: 13
+                color: "#323130"
+                elide: Text.ElideMiddle
+            }
+        }
+
+        Label {
+            objectName: "nodeFailure"
+            visible: root.failureText !== ""
+            x: 16
+            width: column.width - 16
+            text: root.failureText
+            font.pixelSize: 13
+            color: "#ca5010"
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,252 @@
+// The installation page in both languages and at the smallest window size: mid-run (running,
+// done, failed with its reason), paused, after an abort, after an error, when it could not
+// start, and at the countdown after a normal end.
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+
+#include "app/router.h"
+#include "core/async/blocking_wait.h"
+#include "core/data/data_sources/script_file_data_source.h"
+#include "core/data/entities/script_file.h"
+#include "core/providers/data_source_providers.h"
+#include "features/installation/presentation/providers/installation_timings.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
+#include "screenshots/scene_registry.h"
+#include "support/main_window_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vantrel::BaseCommand;
+using vantrel::FileSystemEntity;
+using vantrel::Locale;
+using vantrel::testing::MainWindowHarness;
+
+bool writeFile(const QString& path, const QByteArray& content, bool executable = false) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return false;
+    file.close();
+    if (executable) {
+        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    }
+    return true;
+}
+
+class Scene {
+public:
+    Scene(const QDir& out, const Locale& locale, QString suffix, QSize size)
+        : m_out(out), m_suffix(std::move(suffix)), m_harness(size, locale) {
+        m_harness.container().set(vantrel::installationTimingsProvider,
+                                  vantrel::InstallationTimings{20ms, 1000ms});
+    }
+
+    void category(const QString& id, const QString& name) {
+        vantrel::blockingWait(m_harness.container()
+                                  .read(vantrel::categoryDataSourceProvider)
+                                  ->createCategory(vantrel::Category(id, name)));
+    }
+    void program(const QString& id, const QString& categoryId, const QString& name,
+                 const QList<BaseCommand>& commands,
+                 vantrel::ProgramCommandStorageType storage =
+                     vantrel::ProgramCommandStorageType::persistent) {
+        auto& c = m_harness.container();
+        vantrel::blockingWait(c.read(vantrel::programDataSourceProvider)
+                                  ->insert(vantrel::Program(id, categoryId, name, std::nullopt,
+                                                            false, false, storage)));
+        if (!commands.isEmpty()) {
+            vantrel::blockingWait(
+                c.read(vantrel::commandDataSourceProvider)->replaceCommandsOfProgram(id, commands));
+        }
+    }
+    void script(const QString& programId, const QString& path) {
+        vantrel::blockingWait(
+            m_harness.container()
+                .read(vantrel::scriptFileDataSourceProvider)
+                ->insert(vantrel::ScriptFile("", programId, FileSystemEntity::file(path))));
+    }
+    void open(const QStringList& ids) {
+        m_harness.container().set(vantrel::selectedProgramsProvider, ids);
+        m_harness.container().read(vantrel::routerProvider)->push(QStringLiteral("/installation"));
+        m_harness.settle();
+    }
+    bool waitFor(const std::function<bool()>& condition, const char* what) {
+        if (QTest::qWaitFor(condition, 20000)) return true;
+        std::fprintf(stderr, "installation scene: gave up waiting for %s\n", what);
+        return false;
+    }
+    bool shown(const char* name) {
+        return m_harness.visibleItem(QString::fromUtf8(name)) != nullptr;
+    }
+    /// Whether some row of the tree is in state.
+    bool anyRow(const QString& state) {
+        QQuickItem* page = m_harness.visibleItem(QStringLiteral("installationScreen"));
+        if (!page) return false;
+        auto* model =
+            page->property("viewModel").value<QObject*>()->property("tree").value<QObject*>();
+        auto* list = qobject_cast<QAbstractItemModel*>(model);
+        if (!list) return false;
+        const int role = list->roleNames().key("executionState");
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->index(row, 0).data(role).toString() == state) return true;
+        }
+        return false;
+    }
+    bool press(const char* name) {
+        QQuickItem* item = m_harness.visibleItem(QString::fromUtf8(name));
+        if (!item) {
+            std::fprintf(stderr, "installation scene: no visible item %s\n", name);
+            return false;
+        }
+        m_harness.click(*item);
+        return true;
+    }
+    bool save(const QString& state) {
+        QTest::qWait(120);
+        return vantrel::screenshots::saveScreenshot(
+            m_harness.grab(), m_out, QStringLiteral("installation_%1%2.png").arg(state, m_suffix));
+    }
+
+private:
+    QDir m_out;
+    QString m_suffix;
+    MainWindowHarness m_harness;
+};
+
+QList<BaseCommand> slowRuns(const QString& programId, int count) {
+    QList<BaseCommand> commands;
+    for (int i = 0; i < count; ++i) {
+        commands << vantrel::CommandExecute("", programId, i,
+                                            FileSystemEntity::file(QDir::toNativeSeparators(
+                                                QStringLiteral("installers/media/setup.sh"))),
+                                            std::nullopt, {});
+    }
+    return commands;
+}
+
+/// A catalogue with long names and paths: an editor copied in, a driver whose installer fails,
+/// a media player that takes its time.
+void fillCatalogue(Scene& scene) {
+    const QString source = QDir::toNativeSeparators(
+        QStringLiteral("installers/office/Text editor with a rather long folder name/editor.txt"));
+    writeFile(source, "editor");
+    QDir().mkpath(QStringLiteral("programs"));
+    writeFile(QStringLiteral("installers/driver/install.sh"), "exit 3\n", true);
+    writeFile(QStringLiteral("installers/media/setup.sh"), "sleep 1.2\n", true);
+    scene.category(QStringLiteral("office"), QStringLiteral("Office and productivity tools"));
+    scene.category(QStringLiteral("media"), QStringLiteral("Media"));
+    scene.program(QStringLiteral("editor"), QStringLiteral("office"), QStringLiteral("Text editor"),
+                  {vantrel::CommandCopy("", "editor", 0, FileSystemEntity::file(source),
+                                        FileSystemEntity::directory(QStringLiteral("programs"))),
+                   vantrel::CommandMakeDir(
+                       "", "editor", 1,
+                       FileSystemEntity::directory(QDir::toNativeSeparators(QStringLiteral(
+                           "programs/Text editor/plugins/spelling dictionaries"))))});
+    scene.program(QStringLiteral("driver"), QStringLiteral("office"),
+                  QStringLiteral("Printer driver package for the office laser printer"),
+                  {vantrel::CommandExecute("", "driver", 0,
+                                           FileSystemEntity::file(QDir::toNativeSeparators(
+                                               QStringLiteral("installers/driver/install.sh"))),
+                                           std::nullopt, {})});
+    scene.program(QStringLiteral("player"), QStringLiteral("media"), QStringLiteral("Media player"),
+                  slowRuns(QStringLiteral("player"), 3));
+    scene.program(QStringLiteral("codecs"), QStringLiteral("media"), QStringLiteral("Codec pack"),
+                  slowRuns(QStringLiteral("codecs"), 1));
+}
+
+bool renderRunAndAbort(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    fillCatalogue(scene);
+    scene.open({QStringLiteral("editor"), QStringLiteral("driver"), QStringLiteral("player"),
+                QStringLiteral("codecs")});
+    bool ok = scene.waitFor(
+        [&] {
+            return scene.anyRow(QStringLiteral("failed")) &&
+                   scene.anyRow(QStringLiteral("executing"));
+        },
+        "a failed and a running command");
+    ok = ok && scene.save(QStringLiteral("running"));
+    ok = ok && scene.press("pauseResumeButton");
+    ok = ok &&
+         scene.waitFor([&] { return scene.anyRow(QStringLiteral("paused")); }, "a paused command");
+    ok = ok && scene.save(QStringLiteral("paused"));
+    ok = ok && scene.press("abortButton");
+    ok = ok && scene.waitFor([&] { return scene.shown("cancelInstallationYes"); }, "the dialog");
+    ok = ok && scene.save(QStringLiteral("cancel_dialog"));
+    ok = ok && scene.press("cancelInstallationYes");
+    ok = ok && scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
+    QTest::qWait(1100);  // a countdown tick shows the categories' last states
+    ok = ok && scene.save(QStringLiteral("aborted"));
+    return ok;
+}
+
+bool renderEnd(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    fillCatalogue(scene);
+    writeFile(QStringLiteral("installers/media/setup.sh"), "exit 0\n", true);
+    scene.open({QStringLiteral("editor"), QStringLiteral("driver"), QStringLiteral("player")});
+    bool ok = scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
+    return ok && scene.save(QStringLiteral("countdown"));
+}
+
+bool renderError(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    writeFile(QStringLiteral("installers/readme.txt"), "read me");
+    scene.category(QStringLiteral("office"), QStringLiteral("Office and productivity tools"));
+    scene.program(
+        QStringLiteral("editor"), QStringLiteral("office"), QStringLiteral("Text editor"),
+        {vantrel::CommandMakeDir("", "editor", 0,
+                                 FileSystemEntity::directory(QStringLiteral("programs"))),
+         vantrel::CommandCopy(
+             "", "editor", 1, FileSystemEntity::file(QStringLiteral("installers/readme.txt")),
+             FileSystemEntity::file(
+                 QDir::toNativeSeparators(QStringLiteral("folder that is not there/readme.txt")))),
+         vantrel::CommandMakeDir("", "editor", 2,
+                                 FileSystemEntity::directory(QStringLiteral("programs/x")))});
+    scene.open({QStringLiteral("editor")});
+    bool ok = scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
+    return ok && scene.save(QStringLiteral("error"));
+}
+
+bool renderNotStarted(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene broken(out, locale, suffix, size);
+    broken.category(QStringLiteral("office"), QStringLiteral("Office"));
+    broken.program(QStringLiteral("scripted"), QStringLiteral("office"), QStringLiteral("Scripted"),
+                   {}, vantrel::ProgramCommandStorageType::script);
+    broken.script(QStringLiteral("scripted"), QStringLiteral("setup.vts"));
+    writeFile(QStringLiteral("setup.vts"), "makedir -p programs\ncopy -s only-a-source\n");
+    broken.open({QStringLiteral("scripted")});
+    const bool ok =
+        broken.waitFor([&] { return broken.shown("installationErrorBar"); }, "the error");
+    return ok && broken.save(QStringLiteral("not_started"));
+}
+
+bool renderInstallation(const QDir& out) {
+    const Locale english(QStringLiteral("en"), QStringLiteral("US"));
+    const Locale spanish(QStringLiteral("es"));
+    struct Variant {
+        const Locale& locale;
+        QString suffix;
+        QSize size;
+    };
+    const Variant variants[] = {{english, QString(), QSize(1100, 720)},
+                                {spanish, QStringLiteral("_es"), QSize(1100, 720)},
+                                {english, QStringLiteral("_min"), QSize(500, 600)},
+                                {spanish, QStringLiteral("_es_min"), QSize(500, 600)}};
+    bool ok = true;
+    for (const Variant& v : variants) {
+        ok = renderRunAndAbort(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderEnd(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderError(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderNotStarted(out, v.locale, v.suffix, v.size) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+VANTREL_SCREENSHOT_SCENE(installation, renderInstallation);

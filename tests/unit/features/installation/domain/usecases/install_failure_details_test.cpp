@@ -1,0 +1,178 @@
+// The reason a command failed, as the run keeps it on the command's node.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "features/installation/domain/command_executor/executors/command_executor_copy.h"
+#include "features/installation/domain/command_executor/executors/command_executor_delete.h"
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
+#include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
+#include "features/installation/domain/command_executor/executors/command_executor_move.h"
+#include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_unexpected_exit_code.h"
+#include "features/installation/domain/failures/failure_unsupported_command.h"
+#include "features/installation/domain/usecases/install_programs_usecase.h"
+#include "support/install_run_helpers.h"
+#include "support/install_test_files.h"
+#include "support/scoped_working_directory.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+CommandCoordinator realCoordinator() {
+    auto copy = std::make_shared<CommandExecutorCopy>();
+    auto remove = std::make_shared<CommandExecutorDelete>();
+    return CommandCoordinator::defaultExecutors(
+        copy, remove, std::make_shared<CommandExecutorExecute>(),
+        std::make_shared<CommandExecutorMakeDir>(),
+        std::make_shared<CommandExecutorMove>(copy, remove));
+}
+
+/// One category with one program holding `commands`, in order.
+FeedTree treeOf(const QList<BaseCommand>& commands) {
+    FeedTree tree = makeTree({{"Tools", {{"Program", {}}}}});
+    for (const BaseCommand& command : commands) {
+        tree.first()->programs.first()->commands.append(
+            std::make_shared<InteractableCommand>(command));
+    }
+    return tree;
+}
+
+InteractableCommandPtr commandAt(const FeedTree& tree, qsizetype index) {
+    return tree.first()->programs.first()->commands.at(index);
+}
+
+/// The snapshot, as the listener saw it, in which the command at `index` was first failed.
+InteractableCommandPtr failedInSnapshots(const RunRecord& record, qsizetype index) {
+    for (const FeedTree& snapshot : record.lists) {
+        const InteractableCommandPtr command = commandAt(snapshot, index);
+        if (command->executionState == ExecutionState::failed) return command;
+    }
+    return nullptr;
+}
+
+class InstallFailureDetailsTest : public ::testing::Test {
+protected:
+    vantrel::test::ScopedWorkingDirectory cwd;
+};
+
+#ifndef Q_OS_WIN
+TEST_F(InstallFailureDetailsTest, anUnexpectedExitCodeKeepsTheCodeReturnedAndTheOneExpected) {
+    writeShellScript("setup/install.sh", "exit 3");
+    writeShellScript("setup/other.sh", "exit 0");
+    const FeedTree tree = treeOf({
+        CommandExecute("a", "p", 0, FileSystemEntity::file("setup/install.sh"), std::nullopt, {}),
+        CommandExecute("b", "p", 1, FileSystemEntity::file("setup/other.sh"), 7, {}),
+        CommandExecute("c", "p", 2, FileSystemEntity::file("setup/install.sh"), 3, {}),
+    });
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    ASSERT_TRUE(record.errors.isEmpty());
+    struct Case {
+        qsizetype index;
+        int returned;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 3, 0}, Case{1, 0, 7}}) {
+        const InteractableCommandPtr command = failedInSnapshots(record, c.index);
+        ASSERT_NE(command, nullptr) << c.index;
+        const auto* failure =
+            dynamic_cast<const FailureUnexpectedExitCode*>(command->failure.get());
+        ASSERT_NE(failure, nullptr) << c.index;
+        EXPECT_EQ(failure->exitCode(), c.returned) << c.index;
+        EXPECT_EQ(failure->expectedExitCode(), c.expected) << c.index;
+        EXPECT_FALSE(failure->crashed()) << c.index;
+        EXPECT_EQ(failure->toString(), "FailureUnexpectedExitCode");
+    }
+    EXPECT_EQ(commandAt(tree, 2)->executionState, ExecutionState::executed);
+    EXPECT_EQ(commandAt(tree, 2)->failure, nullptr);
+}
+
+TEST_F(InstallFailureDetailsTest, aProcessThatIsKilledIsReportedAsCrashed) {
+    writeShellScript("setup/dies.sh", "kill -9 $$");
+    const FeedTree tree = treeOf(
+        {CommandExecute("a", "p", 0, FileSystemEntity::file("setup/dies.sh"), std::nullopt, {})});
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    const auto* failure =
+        dynamic_cast<const FailureUnexpectedExitCode*>(commandAt(tree, 0)->failure.get());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->crashed());
+    EXPECT_EQ(failure->expectedExitCode(), 0);
+}
+#endif
+
+TEST_F(InstallFailureDetailsTest, aMissingPathIsNamedAsTheCommandNamesIt) {
+    cwd.makeDirectory("target");
+    cwd.writeFile("present.txt", "x");
+    const QString missingCopy = QStringLiteral("downloads/setup.zip");
+    const QString missingMove = QStringLiteral("downloads/readme.txt");
+    const QString missingDelete = QStringLiteral("old/cache");
+    const QString missingExec = QStringLiteral("tools/setup.exe");
+    const FeedTree tree = treeOf({
+        CommandCopy("a", "p", 0, FileSystemEntity::file(missingCopy),
+                    FileSystemEntity::directory("target")),
+        CommandMove("b", "p", 1, FileSystemEntity::file(missingMove),
+                    FileSystemEntity::file("target/readme.txt")),
+        CommandDelete("c", "p", 2, FileSystemEntity::directory(missingDelete), true),
+        CommandExecute("d", "p", 3, FileSystemEntity::file(missingExec), std::nullopt, {}),
+        CommandCopy("e", "p", 4, FileSystemEntity::file("present.txt"),
+                    FileSystemEntity::directory("target")),
+    });
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    ASSERT_TRUE(record.errors.isEmpty());
+    const QStringList expected{missingCopy, missingMove, missingDelete, missingExec};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const InteractableCommandPtr command = failedInSnapshots(record, i);
+        ASSERT_NE(command, nullptr) << i;
+        const auto* failure = dynamic_cast<const FailureFileNotFound*>(command->failure.get());
+        ASSERT_NE(failure, nullptr) << i;
+        EXPECT_EQ(failure->path(), expected.at(i));
+    }
+    EXPECT_EQ(commandAt(tree, 4)->executionState, ExecutionState::executed);
+    EXPECT_EQ(commandAt(tree, 4)->failure, nullptr);
+}
+
+TEST_F(InstallFailureDetailsTest, aKindWithoutExecutorNamesTheKind) {
+    CommandCoordinator::Executors executors = realCoordinator().executors();
+    executors.erase(CommandName::makedir);
+    const FeedTree tree = treeOf({
+        CommandMakeDir("a", "p", 0, FileSystemEntity::directory("made")),
+    });
+
+    const RunRecord record =
+        recordRun(InstallProgramsUsecase(CommandCoordinator(executors), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    const InteractableCommandPtr command = failedInSnapshots(record, 0);
+    ASSERT_NE(command, nullptr);
+    const auto* failure = dynamic_cast<const FailureUnsupportedCommand*>(command->failure.get());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->commandName(), CommandName::makedir);
+    EXPECT_FALSE(QDir("made").exists());
+}
+
+TEST_F(InstallFailureDetailsTest, anUnforeseenErrorLeavesNoFailureReasonOnItsCommand) {
+    cwd.writeFile("taken", "a file where a folder should be");
+    const FeedTree tree =
+        treeOf({CommandMakeDir("a", "p", 0, FileSystemEntity::directory("taken"))});
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    EXPECT_EQ(record.errors.size(), 1);
+    EXPECT_EQ(commandAt(tree, 0)->executionState, ExecutionState::failed);
+    EXPECT_EQ(commandAt(tree, 0)->failure, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The installation page driven as a user would, over a catalogue in a temporary working folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/router.h"
+#include "core/async/blocking_wait.h"
+#include "core/data/data_sources/script_file_data_source.h"
+#include "core/data/entities/script_file.h"
+#include "core/providers/data_source_providers.h"
+#include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/controller_providers.h"
+#include "features/installation/presentation/providers/installation_timings.h"
+#include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
+#include "support/install_test_files.h"
+#include "support/main_window_harness.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MainWindowHarness;
+
+constexpr int kWaitMs = 15000;
+
+class InstallationScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 120ms});
+    }
+
+    /// A category "tools" holding programs added by addProgram.
+    void addProgram(const QString& id, const QString& name, const QList<BaseCommand>& commands,
+                    ProgramCommandStorageType storage = ProgramCommandStorageType::persistent,
+                    const QString& categoryId = QStringLiteral("tools")) {
+        auto& c = harness.container();
+        auto categories = c.read(categoryDataSourceProvider);
+        if (!blockingWait(categories->checkExistenceById(categoryId))) {
+            blockingWait(categories->createCategory(Category(categoryId, categoryId.toUpper())));
+        }
+        blockingWait(
+            c.read(programDataSourceProvider)
+                ->insert(Program(id, categoryId, name, std::nullopt, false, false, storage)));
+        if (!commands.isEmpty()) {
+            blockingWait(c.read(commandDataSourceProvider)->replaceCommandsOfProgram(id, commands));
+        }
+    }
+    void tick(const QStringList& ids) { harness.container().set(selectedProgramsProvider, ids); }
+
+    /// Opens the page as the install button does.
+    void openPage() {
+        harness.container().read(routerProvider)->push(installationRoute.path);
+        harness.settle();
+        ASSERT_NE(page(), nullptr);
+    }
+
+    [[nodiscard]] QQuickItem* page() const { return harness.visibleItem("installationScreen"); }
+    [[nodiscard]] InstallationScreenViewModel* viewModel() const {
+        QQuickItem* p = page();
+        return p ? p->property("viewModel").value<InstallationScreenViewModel*>() : nullptr;
+    }
+    /// The visible item of that name (the page's own, not one of the page below), else any.
+    [[nodiscard]] QQuickItem& item(const char* name) const {
+        QQuickItem* found = harness.visibleItem(QString::fromUtf8(name));
+        if (!found) found = harness.item(QString::fromUtf8(name));
+        if (!found) throw std::runtime_error(std::string("no item ") + name);
+        return *found;
+    }
+    [[nodiscard]] bool shown(const char* name) const {
+        return harness.visibleItem(QString::fromUtf8(name)) != nullptr;
+    }
+    [[nodiscard]] QString text(const char* name) const {
+        return item(name).property("text").toString();
+    }
+    [[nodiscard]] bool enabled(const char* name) const {
+        return item(name).property("enabled").toBool();
+    }
+    [[nodiscard]] QString location() const {
+        return harness.container().read(routerProvider)->location();
+    }
+    [[nodiscard]] InstallStatus status() const {
+        return harness.container().read(installStatusProvider);
+    }
+
+    /// The row of the tree whose title is title (the first one), or -1.
+    [[nodiscard]] int rowOf(const QString& title) const {
+        const InstallationTreeModel& model = viewModel()->treeModel();
+        for (int row = 0; row < model.count(); ++row) {
+            if (model.valueAt(row, "title").toString() == title) return row;
+        }
+        return -1;
+    }
+    [[nodiscard]] QString stateAt(int row) const {
+        return viewModel()->treeModel().valueAt(row, "executionState").toString();
+    }
+    [[nodiscard]] QString stateOf(const QString& title) const {
+        const int row = rowOf(title);
+        return row < 0 ? QStringLiteral("(none)") : stateAt(row);
+    }
+    [[nodiscard]] QString countdownColour() const {
+        return item("countdownBar").property("color").value<QColor>().name();
+    }
+    bool waitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+    /// Presses a button and lets the page settle.
+    void press(const char* name) { harness.click(item(name)); }
+
+    mutable MainWindowHarness harness{QSize(1100, 720), Locale("en", "US")};
+};
+
+#ifndef Q_OS_WIN
+TEST_F(InstallationScreenTest, aRunShowsEachCommandsOutcomeThenCountsDownAndReturnsToTheFeed) {
+    testing::writeFile("downloads/setup files/app.txt", "app");
+    QDir().mkpath("target");
+    testing::writeShellScript("driver/install.sh", "sleep 1\nexit 3\n");
+    harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 300ms});
+    addProgram(
+        "editor", "Editor",
+        {CommandCopy("", "editor", 0, FileSystemEntity::file("downloads/setup files/app.txt"),
+                     FileSystemEntity::directory("target")),
+         CommandMakeDir("", "editor", 1, FileSystemEntity::directory("target/plugins"))});
+    addProgram("driver", "Driver",
+               {CommandExecute("", "driver", 0, FileSystemEntity::file("driver/install.sh"),
+                               std::nullopt, {})});
+    tick({"editor", "driver"});
+
+    openPage();
+    EXPECT_EQ(text("pageTitle"), "Installing programs");
+    EXPECT_TRUE(enabled("pauseResumeButton"));
+    EXPECT_TRUE(enabled("abortButton"));
+    EXPECT_FALSE(shown("countdownBar"));
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    const InstallationTreeModel& tree = viewModel()->treeModel();
+    EXPECT_EQ(stateOf("TOOLS"), "executed");
+    EXPECT_EQ(stateOf("Editor"), "executed");
+    EXPECT_EQ(stateOf("Driver"), "executed");
+    const int copy = rowOf("Copy");
+    ASSERT_GE(copy, 0);
+    EXPECT_EQ(stateAt(copy), "executed");
+    EXPECT_EQ(tree.valueAt(copy, "details").toStringList(),
+              (QStringList{"Copy: app.txt", "To: target"}));
+    EXPECT_EQ(stateOf("Make folder"), "executed");
+    const int run = rowOf("Run");
+    EXPECT_EQ(stateAt(run), "failed");
+    EXPECT_EQ(tree.valueAt(run, "stateText").toString(), "failed");
+    EXPECT_EQ(tree.valueAt(run, "failureText").toString(), "Exit code 3, expected 0.");
+    EXPECT_TRUE(QFileInfo("target/app.txt").isFile());
+    EXPECT_TRUE(QFileInfo("target/plugins").isDir());
+
+    const double progress = item("installationProgress").property("value").toDouble();
+    EXPECT_LT(progress, 100.0);
+    EXPECT_NEAR(progress, 200.0 / 3.0, 1e-6);
+    EXPECT_FALSE(enabled("pauseResumeButton"));
+    EXPECT_FALSE(enabled("abortButton"));
+    EXPECT_FALSE(shown("installationErrorBar"));
+    EXPECT_EQ(countdownColour(), "#107c10");
+
+    QStringList countdown{text("countdownText")};
+    ASSERT_TRUE(waitFor([&] {
+        if (page() != nullptr && shown("countdownText") &&
+            countdown.last() != text("countdownText")) {
+            countdown << text("countdownText");
+        }
+        return location() == "/";
+    }));
+    EXPECT_EQ(countdown.first(), "Installation finished. Closing in 5 s.");
+    EXPECT_GE(countdown.size(), 4) << countdown.join(" | ").toStdString();
+    EXPECT_TRUE(countdown.contains("Installation finished. Closing in 1 s."))
+        << countdown.join(" | ").toStdString();
+    harness.settle();
+    EXPECT_EQ(page(), nullptr);
+}
+#endif
+
+/// Commands that take long enough for a user to press the buttons in between.
+QList<BaseCommand> slowCommands(const QString& programId, int count) {
+    QList<BaseCommand> commands;
+    for (int i = 0; i < count; ++i) {
+        commands << CommandExecute("", programId, i, FileSystemEntity::file("slow.sh"),
+                                   std::nullopt, {});
+    }
+    return commands;
+}
+
+#ifndef Q_OS_WIN
+TEST_F(InstallationScreenTest, pauseResumeAndAbortFollowTheUsersAnswers) {
+    testing::writeShellScript("slow.sh", "sleep 0.15\n");
+    addProgram("first", "First", slowCommands("first", 8));
+    addProgram("second", "Second", slowCommands("second", 2));
+    addProgram("third", "Third", slowCommands("third", 1), ProgramCommandStorageType::persistent,
+               "zzz");
+    tick({"first", "second", "third"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return stateOf("First") == "executing"; }));
+
+    press("pauseResumeButton");
+    EXPECT_EQ(status(), InstallStatus::paused);
+    EXPECT_EQ(text("pauseResumeButton"), "Resume");
+    ASSERT_TRUE(waitFor([&] {
+        const InstallationTreeModel& tree = viewModel()->treeModel();
+        for (int row = 0; row < tree.count(); ++row) {
+            if (stateAt(row) == "paused")
+                return tree.valueAt(row, "stateText").toString() == "paused";
+        }
+        return false;
+    }));
+    press("pauseResumeButton");
+    EXPECT_EQ(status(), InstallStatus::ongoing);
+    EXPECT_EQ(text("pauseResumeButton"), "Pause");
+
+    // Abort, then "no": the run goes on.
+    press("abortButton");
+    EXPECT_EQ(status(), InstallStatus::paused);
+    ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationMessage"); }));
+    EXPECT_EQ(text("cancelInstallationMessage"),
+              "The installation stops after the command that is running now. Programs already "
+              "installed stay installed.");
+    press("cancelInstallationNo");
+    ASSERT_TRUE(waitFor([&] { return !shown("cancelInstallationMessage"); }));
+    EXPECT_EQ(status(), InstallStatus::ongoing);
+    EXPECT_EQ(text("pauseResumeButton"), "Pause");
+
+    // Abort, then "yes": the program under way ends, the rest is aborted.
+    ASSERT_EQ(stateOf("Second"), "idle");
+    press("abortButton");
+    ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationYes"); }));
+    press("cancelInstallationYes");
+    EXPECT_EQ(status(), InstallStatus::aborted);
+    EXPECT_FALSE(enabled("pauseResumeButton"));
+    EXPECT_FALSE(enabled("abortButton"));
+    EXPECT_EQ(text("pauseResumeButton"), "Resume");
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_TRUE(waitFor([&] { return stateOf("ZZZ") == "aborted"; }));
+    EXPECT_EQ(stateOf("TOOLS"), "aborted");
+    EXPECT_EQ(stateOf("First"), "executed");
+    EXPECT_EQ(stateOf("Second"), "idle");
+    EXPECT_EQ(stateOf("Third"), "idle");
+    EXPECT_EQ(countdownColour(), "#d13438");
+    EXPECT_LT(item("installationProgress").property("value").toDouble(), 100.0);
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+TEST_F(InstallationScreenTest, theBackButtonAsksTheSameQuestionWithoutPausing) {
+    testing::writeShellScript("slow.sh", "sleep 0.15\n");
+    addProgram("first", "First", slowCommands("first", 6));
+    tick({"first"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return stateOf("First") == "executing"; }));
+
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationMessage"); }));
+    EXPECT_EQ(status(), InstallStatus::ongoing);
+    EXPECT_EQ(location(), installationRoute.path);
+    press("cancelInstallationNo");
+    ASSERT_TRUE(waitFor([&] { return !shown("cancelInstallationMessage"); }));
+    EXPECT_EQ(status(), InstallStatus::ongoing);
+
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationYes"); }));
+    press("cancelInstallationYes");
+    EXPECT_EQ(status(), InstallStatus::aborted);
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+#endif
+
+TEST_F(InstallationScreenTest, withNothingTickedThePageCountsDownAndCloses) {
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    EXPECT_EQ(viewModel()->treeModel().count(), 0);
+    EXPECT_EQ(item("installationProgress").property("value").toDouble(), 0.0);
+    EXPECT_EQ(countdownColour(), "#107c10");
+    EXPECT_FALSE(shown("installationErrorBar"));
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedBar) {
+    testing::writeFile("app.txt", "app");
+    addProgram("editor", "Editor",
+               {CommandMakeDir("", "editor", 0, FileSystemEntity::directory("one")),
+                CommandCopy("", "editor", 1, FileSystemEntity::file("app.txt"),
+                            FileSystemEntity::file("missing-folder/app.txt")),
+                CommandMakeDir("", "editor", 2, FileSystemEntity::directory("never"))});
+    tick({"editor"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    EXPECT_EQ(stateOf("Make folder"), "executed");
+    EXPECT_EQ(stateOf("Copy"), "failed");
+    EXPECT_EQ(stateAt(rowOf("Copy") + 1), "idle");
+    EXPECT_EQ(stateOf("Editor"), "executing");
+    EXPECT_TRUE(shown("installationErrorBar"));
+    EXPECT_TRUE(text("installationErrorText").contains("missing-folder"))
+        << text("installationErrorText").toStdString();
+    EXPECT_TRUE(text("installationErrorText").startsWith("The installation stopped because"));
+    EXPECT_NEAR(item("installationProgress").property("value").toDouble(), 100.0 / 3.0, 1e-6);
+    EXPECT_EQ(countdownColour(), "#d13438");
+    EXPECT_TRUE(text("countdownText").startsWith("The installation stopped because of an error"));
+    EXPECT_FALSE(QFileInfo::exists("never"));
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+TEST_F(InstallationScreenTest, aBrokenScriptShowsItsErrorAndBackReturnsAtOnce) {
+    addProgram("scripted", "Scripted", {}, ProgramCommandStorageType::script);
+    blockingWait(harness.container()
+                     .read(scriptFileDataSourceProvider)
+                     ->insert(ScriptFile("", "scripted", FileSystemEntity::file("bad.vts"))));
+    testing::writeFile("bad.vts", "makedir -p fine\ncopy -s only-a-source\n");
+    tick({"scripted"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("installationErrorBar"); }));
+
+    const QString error = text("installationErrorText");
+    EXPECT_TRUE(error.startsWith("The installation could not start")) << error.toStdString();
+    EXPECT_TRUE(error.contains("copy -s only-a-source")) << error.toStdString();
+    EXPECT_EQ(viewModel()->treeModel().count(), 0);
+    EXPECT_FALSE(enabled("abortButton"));
+    EXPECT_FALSE(QFileInfo::exists("fine"));
+
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+    EXPECT_FALSE(shown("cancelInstallationMessage"));
+}
+
+TEST_F(InstallationScreenTest, theScrollPositionSurvivesTheSnapshots) {
+    for (int p = 0; p < 40; ++p) {
+        const QString id = QStringLiteral("p%1").arg(p, 2, 10, QChar(u'0'));
+        QList<BaseCommand> commands;
+        for (int c = 0; c < 3; ++c) {
+            commands << CommandMakeDir("", id, c,
+                                       FileSystemEntity::directory(id + "/" + QString::number(c)));
+        }
+        addProgram(id, "Program " + id, commands);
+    }
+    QStringList ids;
+    for (int p = 0; p < 40; ++p) ids << QStringLiteral("p%1").arg(p, 2, 10, QChar(u'0'));
+    harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 2000ms});
+    tick(ids);
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return viewModel()->treeModel().count() > 100; }));
+    press("pauseResumeButton");
+
+    QQuickItem& tree = item("installationTree");
+    tree.setProperty("contentY", 900.0);
+    QSignalSpy resets(viewModel()->tree(), &QAbstractItemModel::modelReset);
+    press("pauseResumeButton");
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_DOUBLE_EQ(tree.property("contentY").toDouble(), 900.0);
+}
+
+}  // namespace
+}  // namespace vantrel
