@@ -265,6 +265,44 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
                                           {"exitCode", 1}}));
 }
 
+TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
+    const QString passing = script(QStringLiteral("pass"), "exit 0\n", "exit /b 0\r\n");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Broken"),
+                 {exec(QStringLiteral("missing-setup.exe")), exec(passing, 3010),
+                  copyFile(QStringLiteral("payload/none.txt"),
+                           FileSystemEntity::file(QStringLiteral("copy.txt")))});
+
+    const Finished text = run({"install", "--all"});
+    EXPECT_EQ(text.exitCode, 1) << show(text);
+    QList<QByteArray> failed;
+    for (const QByteArray& line : text.lines()) {
+        if (line.startsWith("failed")) failed << line;
+    }
+    EXPECT_EQ(failed, (QList<QByteArray>{
+                          "failed    Tools / Broken / 1 exec missing-setup.exe: not found: "
+                          "missing-setup.exe",
+                          "failed    Tools / Broken / 2 exec " + passing.toUtf8() +
+                              ": exit code 0, expected 3010",
+                          "failed    Tools / Broken / 3 copy payload/none.txt -> copy.txt: not "
+                          "found: payload/none.txt",
+                      }))
+        << show(text);
+
+    const Finished json = run({"install", "--all", "--json"});
+    QList<QJsonObject> reasons;
+    for (const QJsonObject& event : json.objects()) {
+        if (event["state"] == "failed") reasons << event["reason"].toObject();
+    }
+    EXPECT_EQ(reasons, (QList<QJsonObject>{
+                           {{"failure", "fileNotFound"}, {"path", "missing-setup.exe"}},
+                           {{"failure", "unexpectedExitCode"}, {"returned", 0}, {"expected", 3010}},
+                           {{"failure", "fileNotFound"}, {"path", "payload/none.txt"}},
+                       }))
+        << show(json);
+}
+
 TEST_F(VantrelCliInstallTest, selectionByCategoryAndProgramRunsInCatalogueOrder) {
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Alpha"))
