@@ -3,6 +3,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "core/localization/localization_service.h"
@@ -12,6 +14,30 @@
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 namespace vantrel {
+
+namespace {
+
+QQuickItem* findVisibleItem(QQuickItem* root, const QString& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findVisibleItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+/// For the start-up benchmark only: ends the process after the first frame that shows the
+/// programs feed.
+void exitAfterFeedFrame(QQuickWindow& window) {
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window] {
+        QQuickItem* feed = findVisibleItem(window.contentItem(), QStringLiteral("feedList"));
+        if (feed && feed->property("count").toInt() > 0) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    });
+}
+
+}  // namespace
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,6 +53,7 @@ int runApplication(int argc, char** argv) {
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);
     auto window = loadMainWindow(engine);
     if (!window) return 1;
+    if (qEnvironmentVariableIsSet("VANTREL_EXIT_AFTER_FEED_FRAME")) exitAfterFeedFrame(*window);
     showMainWindow(*window);
     return QApplication::exec();
 }

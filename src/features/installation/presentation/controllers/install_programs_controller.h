@@ -53,10 +53,10 @@ public:
     /// The text of that error; empty when there was none.
     [[nodiscard]] QString errorText() const { return m_errorText.value_or(QString()); }
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
-    /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
-    [[nodiscard]] const FeedTree& tree() const { return m_tree; }
     /// Whether the run itself started (false before, and when building its tree failed).
     [[nodiscard]] bool runStarted() const { return m_runStarted; }
+    /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
+    [[nodiscard]] const FeedTree& tree() const { return m_tree; }
 
 private:
     void setStatus(InstallStatus status);
