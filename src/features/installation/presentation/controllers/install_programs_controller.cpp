@@ -44,13 +44,8 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
         co_return;
     }
 
-<<<<<<< HEAD
-    m_tree = *tree;
-    m_runStarted = true;
-=======
     m_runStarted = true;
     m_tree = *tree;
->>>>>>> main
     m_installStream = m_broadcast.stream();
     m_runSubscription = m_installPrograms->call(std::move(*tree))
                             .listen(StreamObserver<FeedTree>{
