@@ -1,7 +1,8 @@
 // vantrel-cli install --all over 1,000 programs of 20 make-directory commands each, against a
 // process that makes the same 20,000 folders in a plain loop; both are whole processes started
 // the same way. CliInstall20k includes the run's fixed 100 ms start; CliInstall20kNoStart
-// counts the same runs without it.
+// counts the very same runs without it (it replays their times, so nothing runs twice: each
+// run leaves 20,000 folders whose removal is slow).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/category_local_data_source.h"
@@ -26,6 +28,7 @@ constexpr int kCategories = 10;
 constexpr int kPrograms = 1000;
 constexpr int kCommands = 20;
 constexpr double kRunStartSeconds = 0.1;
+constexpr int kIterations = 3;
 
 /// A working folder with the catalogue, written once per benchmark program.
 class Catalogue {
@@ -95,33 +98,61 @@ double plainLoop(benchmark::State& state) {
                       {QString::number(kPrograms), QString::number(kCommands)});
 }
 
-void measure(benchmark::State& state, double (*run)(benchmark::State&), double subtract) {
+/// The seconds of each measured run, kept for the replay without the fixed start.
+std::vector<double> g_installTimes;
+std::vector<double> g_loopTimes;
+
+void measure(benchmark::State& state, double (*run)(benchmark::State&),
+             std::vector<double>& times) {
+    times.clear();
     for (auto _ : state) {
-        state.SetIterationTime(run(state) - subtract);
+        const double seconds = run(state);
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
         catalogue().clean();
+        state.ResumeTiming();
+    }
+}
+
+void replay(benchmark::State& state, const std::vector<double>& times, double subtract) {
+    size_t i = 0;
+    for (auto _ : state) {
+        if (i >= times.size()) {
+            state.SkipWithError("nothing to replay");
+            break;
+        }
+        state.SetIterationTime(times[i++] - subtract);
     }
 }
 
 void CliInstall20k(benchmark::State& state) {
-    measure(state, installAll, 0);
+    measure(state, installAll, g_installTimes);
 }
 void CliInstall20k_baseline(benchmark::State& state) {
-    measure(state, plainLoop, 0);
+    measure(state, plainLoop, g_loopTimes);
 }
 void CliInstall20kNoStart(benchmark::State& state) {
-    measure(state, installAll, kRunStartSeconds);
+    replay(state, g_installTimes, kRunStartSeconds);
 }
 void CliInstall20kNoStart_baseline(benchmark::State& state) {
-    measure(state, plainLoop, 0);
+    replay(state, g_loopTimes, 0);
 }
 
 }  // namespace
 
-// Manual time: the folders' removal between runs is not counted.
-BENCHMARK(CliInstall20k)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(CliInstall20k_baseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(CliInstall20kNoStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+// Manual time, and a fixed number of runs: the removal of the folders between runs is slow
+// and not counted.
+BENCHMARK(CliInstall20k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kIterations);
+BENCHMARK(CliInstall20k_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kIterations);
+BENCHMARK(CliInstall20kNoStart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kIterations);
 BENCHMARK(CliInstall20kNoStart_baseline)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(3);
+    ->Iterations(kIterations);

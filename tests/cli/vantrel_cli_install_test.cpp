@@ -11,9 +11,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #ifndef _WIN32
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 #include "cli/cli_catalogue.h"
@@ -52,7 +54,12 @@ std::string show(const Finished& f) {
 /// vantrel-cli running in the background, watched as it writes.
 class RunningCli {
 public:
-    RunningCli(const QString& folder, const QStringList& args) {
+    /// With ownProcessGroup, it leads a process group of its own, as a terminal's foreground
+    /// job does (POSIX only).
+    RunningCli(const QString& folder, const QStringList& args, bool ownProcessGroup = false) {
+#ifndef _WIN32
+        if (ownProcessGroup) m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
         m_process.setWorkingDirectory(folder);
         m_process.start(QStringLiteral(VANTREL_CLI_PATH), args);
         EXPECT_TRUE(m_process.waitForStarted(10000));
@@ -65,12 +72,20 @@ public:
     }
 
     /// Waits until standard output holds `needle`.
-    bool waitForOutput(const QByteArray& needle) { return waitFor(m_out, needle); }
+    bool waitForOutput(const QByteArray& needle) {
+        return waitFor(m_out, needle);
+    }
     /// Waits until standard error holds `needle`.
-    bool waitForError(const QByteArray& needle) { return waitFor(m_err, needle); }
+    bool waitForError(const QByteArray& needle) {
+        return waitFor(m_err, needle);
+    }
 #ifndef _WIN32
     void send(int signal) {
         ::kill(static_cast<pid_t>(m_process.processId()), signal);
+    }
+    /// As Ctrl+C in a terminal: the signal goes to the whole process group.
+    void sendToGroup(int signal) {
+        ::kill(-static_cast<pid_t>(m_process.processId()), signal);
     }
 #endif
     Finished finish() {
@@ -265,6 +280,44 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
                                           {"exitCode", 1}}));
 }
 
+TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
+    const QString passing = script(QStringLiteral("pass"), "exit 0\n", "exit /b 0\r\n");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Broken"),
+                 {exec(QStringLiteral("missing-setup.exe")), exec(passing, 3010),
+                  copyFile(QStringLiteral("payload/none.txt"),
+                           FileSystemEntity::file(QStringLiteral("copy.txt")))});
+
+    const Finished text = run({"install", "--all"});
+    EXPECT_EQ(text.exitCode, 1) << show(text);
+    QList<QByteArray> failed;
+    for (const QByteArray& line : text.lines()) {
+        if (line.startsWith("failed")) failed << line;
+    }
+    EXPECT_EQ(failed, (QList<QByteArray>{
+                          "failed    Tools / Broken / 1 exec missing-setup.exe: not found: "
+                          "missing-setup.exe",
+                          "failed    Tools / Broken / 2 exec " + passing.toUtf8() +
+                              ": exit code 0, expected 3010",
+                          "failed    Tools / Broken / 3 copy payload/none.txt -> copy.txt: not "
+                          "found: payload/none.txt",
+                      }))
+        << show(text);
+
+    const Finished json = run({"install", "--all", "--json"});
+    QList<QJsonObject> reasons;
+    for (const QJsonObject& event : json.objects()) {
+        if (event["state"] == "failed") reasons << event["reason"].toObject();
+    }
+    EXPECT_EQ(reasons, (QList<QJsonObject>{
+                           {{"failure", "fileNotFound"}, {"path", "missing-setup.exe"}},
+                           {{"failure", "unexpectedExitCode"}, {"returned", 0}, {"expected", 3010}},
+                           {{"failure", "fileNotFound"}, {"path", "payload/none.txt"}},
+                       }))
+        << show(json);
+}
+
 TEST_F(VantrelCliInstallTest, selectionByCategoryAndProgramRunsInCatalogueOrder) {
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Alpha"))
@@ -436,17 +489,36 @@ protected:
                      {makeDir(QStringLiteral("later")), makeDir(QStringLiteral("later2"))});
     }
     void release() const { write(QStringLiteral("release"), {}); }
+    bool waitForFile(const QString& relative) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (!exists(relative)) {
+            if (timer.elapsed() > 20000) return false;
+            QThread::msleep(10);
+        }
+        return true;
+    }
 };
 
 TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    struct Case {
+        int signal;
+        bool toGroup;  // Ctrl+C in a terminal signals every process of the foreground job
+    };
+    for (const Case c : {Case{SIGINT, true}, Case{SIGINT, false}, Case{SIGTERM, false}}) {
+        SCOPED_TRACE(c.signal);
+        SCOPED_TRACE(c.toGroup);
         for (const QString& f : QStringList{"started", "finished", "release"})
             QFile::remove(path(f));
         QDir(path("after-long")).removeRecursively();
-        RunningCli cli(dir.path(), {"install", "--all"});
+        RunningCli cli(dir.path(), {"install", "--all"}, c.toGroup);
         ASSERT_TRUE(cli.waitForOutput("executing First / Long / 1 exec"));
-        cli.send(signal);
+        ASSERT_TRUE(waitForFile("started"));
+        if (c.toGroup) {
+            cli.sendToGroup(c.signal);
+        } else {
+            cli.send(c.signal);
+        }
         // The interrupt is taken in while the command still runs.
         ASSERT_TRUE(cli.waitForError("interrupted: aborting"));
         EXPECT_FALSE(exists("finished"));

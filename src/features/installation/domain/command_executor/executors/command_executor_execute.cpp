@@ -7,6 +7,15 @@
 #include <QTimer>
 #include <coroutine>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "features/installation/domain/command_executor/file_operations.h"
 #include "features/installation/domain/command_executor/process_launch.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
@@ -72,6 +81,15 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    // The program gets a process group of its own, so that Ctrl+C in the console where
+    // vantrel-cli runs reaches only vantrel-cli, whose abort lets this command finish.
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
+#else
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
     process.start();
     StartSettled settled(process);
     co_await settled;
