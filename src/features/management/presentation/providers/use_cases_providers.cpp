@@ -12,4 +12,31 @@ const Provider<std::shared_ptr<GetProgramCommandsUsecase>> getProgramCommandsUse
             ref.watch(scriptFileDataSourceProvider));
     }};
 
+const Provider<std::shared_ptr<SaveProgramScriptFileUsecase>> saveProgramScriptFileUsecaseProvider{
+    QStringLiteral("saveProgramScriptFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<SaveProgramScriptFileUsecase>(
+            ref.watch(scriptFileDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<SaveProgramCommandsUsecase>> saveProgramCommandsUsecaseProvider{
+    QStringLiteral("saveProgramCommandsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<SaveProgramCommandsUsecase>(ref.watch(commandDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<AddNewProgramEntryUsecase>> addNewProgramEntryUsecaseProvider{
+    QStringLiteral("addNewProgramEntryUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<AddNewProgramEntryUsecase>(
+            ref.watch(categoryDataSourceProvider), ref.watch(programDataSourceProvider),
+            ref.watch(saveProgramScriptFileUsecaseProvider),
+            ref.watch(saveProgramCommandsUsecaseProvider),
+            ref.watch(getEditingProgramIdUsecaseProvider));
+    }};
+
+const Provider<std::shared_ptr<GetEditableProgramUsecase>> getEditableProgramUsecaseProvider{
+    QStringLiteral("getEditableProgramUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<GetEditableProgramUsecase>(
+            ref.watch(programDataSourceProvider), ref.watch(getProgramCommandsUsecaseProvider),
+            ref.watch(scriptFileDataSourceProvider));
+    }};
+
 }  // namespace vantrel

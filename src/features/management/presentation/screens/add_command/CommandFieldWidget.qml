@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vantrel
+
+// One child of a field group, rendered by the element of its type.
+Loader {
+    id: root
+
+    property CommandField child
+    property int position
+
+    sourceComponent: {
+        if (!root.child)
+            return unsupported;
+        switch (root.child.fieldType) {
+        case "file":
+            return fileField;
+        case "text":
+            return textField;
+        default:
+            return unsupported;
+        }
+    }
+
+    Component {
+        id: fileField
+
+        FileCommandFieldWidget {
+            field: root.child as FileCommandField
+            label: "file_path"
+            folderButton: false
+        }
+    }
+
+    Component {
+        id: textField
+
+        TextCommandFieldWidget {
+            field: root.child as TextCommandField
+            label: root.child.label + " " + (root.position + 1)
+        }
+    }
+
+    Component {
+        id: unsupported
+
+        UnsupportedCommandFieldWidget {}
+    }
+}
