@@ -1,10 +1,13 @@
-// Parsing a 100,000-line command script against only reading it and splitting it into lines.
+// Parsing a 100,000-line command script against reading it, splitting it into lines and
+// words, and classifying each path it names once.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 #include "features/management/domain/command_parser/vantrel_parser.h"
 
@@ -86,18 +89,50 @@ void ParseScript100k(benchmark::State& state) {
 }
 BENCHMARK(ParseScript100k)->Unit(benchmark::kMillisecond);
 
+/// The least any parser of this language does: read the file, split it into lines and
+/// words (quotes kept together), and classify each path once (file, folder or missing), the
+/// file-system query the language needs for every path it reads.
 void ParseScript100k_baseline(benchmark::State& state) {
     const ScriptFixture fixture;
-    qsizetype lines = 0;
+    const QDir root = QDir::current();
+    qsizetype paths = 0;
     for (auto _ : state) {
         QFile file(fixture.path());
         file.open(QIODevice::ReadOnly);
         const QString text = QString::fromUtf8(file.readAll());
-        const auto split = QStringView(text).split(QLatin1Char('\n'));
-        lines = split.size();
-        benchmark::DoNotOptimize(split.constData());
+        paths = 0;
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+            QStringList words;
+            QString word;
+            bool quoted = false;
+            for (const QChar c : line) {
+                if (c == QLatin1Char('"')) {
+                    quoted = !quoted;
+                } else if (c == QLatin1Char(' ') && !quoted) {
+                    if (!word.isEmpty()) words << std::exchange(word, QString());
+                } else {
+                    word += c;
+                }
+            }
+            if (!word.isEmpty()) words << word;
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                QString path;
+                if (words[i].startsWith(QLatin1String("--path="))) {
+                    path = words[i].mid(7);
+                } else if (i + 1 < words.size() &&
+                           (words[i] == QLatin1String("-p") ||
+                            words[i] == QLatin1String("--path") ||
+                            words[i] == QLatin1String("-s") || words[i] == QLatin1String("-d"))) {
+                    path = words[i + 1];
+                }
+                if (path.isEmpty()) continue;
+                const QFileInfo info(root, QDir::fromNativeSeparators(path));
+                benchmark::DoNotOptimize(info.isDir() || info.isFile());
+                ++paths;
+            }
+        }
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["paths"] = static_cast<double>(paths);
 }
 BENCHMARK(ParseScript100k_baseline)->Unit(benchmark::kMillisecond);
 

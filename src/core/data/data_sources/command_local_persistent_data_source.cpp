@@ -39,6 +39,29 @@ QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsB
     co_return commands;
 }
 
+QCoro::Task<QHash<QString, QList<BaseCommand>>>
+CommandLocalPersistentDataSource::fetchAllCommandsByProgramId() {
+    MainDatabase& db = *m_database;
+    QHash<QString, QList<BaseCommand>> byProgram;
+    const auto appendAll = [&](const auto& table) {
+        for (auto& command : db.select(table)) {
+            const QString programId = command.fkProgramId();
+            byProgram[programId].push_back(BaseCommand(std::move(command)));
+        }
+    };
+    appendAll(db.commandsExecuteTable());
+    appendAll(db.commandsCopy());
+    appendAll(db.commandsDelete());
+    appendAll(db.commandsMove());
+    appendAll(db.commandsMakeDir());
+    for (auto& commands : byProgram) {
+        std::stable_sort(
+            commands.begin(), commands.end(),
+            [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
+    }
+    co_return byProgram;
+}
+
 void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& commands) {
     QList<CommandExecute> executes;
     QList<CommandCopy> copies;

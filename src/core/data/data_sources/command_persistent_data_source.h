@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,9 @@ public:
 
     /// The program's commands of all kinds, ordered by index.
     virtual QCoro::Task<QList<BaseCommand>> fetchCommandsByProgramId(QString programId) = 0;
+    /// Every stored command, by program id, each list ordered by index: one read of each
+    /// table.
+    virtual QCoro::Task<QHash<QString, QList<BaseCommand>>> fetchAllCommandsByProgramId() = 0;
     /// Inserts all rows in one transaction: all or nothing.
     virtual QCoro::Task<> insertAll(QList<BaseCommand> commands) = 0;
     /// Deletes the program's rows from each of the five tables.

@@ -13,6 +13,10 @@ QCoro::Task<std::optional<ScriptFile>> ScriptFileLocalDataSource::fetchByProgram
         m_database->scriptFiles(), Where::equals(QStringLiteral("fk_program"), programId));
 }
 
+QCoro::Task<QList<ScriptFile>> ScriptFileLocalDataSource::fetchAll() {
+    co_return m_database->select(m_database->scriptFiles());
+}
+
 QCoro::Task<> ScriptFileLocalDataSource::insert(ScriptFile scriptFile) {
     m_database->insertOrUpdate(m_database->scriptFiles(), scriptFile);
     co_return;

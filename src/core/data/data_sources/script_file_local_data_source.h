@@ -14,6 +14,7 @@ public:
     explicit ScriptFileLocalDataSource(std::shared_ptr<MainDatabase> database);
 
     QCoro::Task<std::optional<ScriptFile>> fetchByProgramId(QString programId) override;
+    QCoro::Task<QList<ScriptFile>> fetchAll() override;
     QCoro::Task<> insert(ScriptFile scriptFile) override;
 
 private:

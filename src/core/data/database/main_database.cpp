@@ -102,6 +102,15 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native) {
             throw;
         }
     }
+    // Reading one program's commands looks them up by program in each command table;
+    // without these the lookup scans the whole table. Additive: a file made before them
+    // gains them on its next opening and keeps every table as it is.
+    for (const TableInfo* table : tables()) {
+        if (!table->name().startsWith(QStringLiteral("commands_"))) continue;
+        native.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_fk_program_id\" ON "
+                                      "\"%1\" (fk_program_id)")
+                           .arg(table->name()));
+    }
     native.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 

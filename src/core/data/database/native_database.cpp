@@ -115,6 +115,10 @@ void NativeDatabase::execute(const QString& sql) {
     prepare(sql).run();
 }
 
+qint64 NativeDatabase::totalChanges() const {
+    return m_handle ? sqlite3_total_changes64(m_handle) : 0;
+}
+
 int NativeDatabase::changes() const {
     return m_handle ? sqlite3_changes(m_handle) : 0;
 }

@@ -38,6 +38,8 @@ public:
     void execute(const QString& sql);
     /// Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] int changes() const;
+    /// Rows written through this connection since it was opened; grows with every write.
+    [[nodiscard]] qint64 totalChanges() const;
     /// Whether a transaction is open on the connection.
     [[nodiscard]] bool inTransaction() const;
 

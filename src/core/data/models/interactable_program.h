@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <memory>
 
 #include "core/data/entities/program.h"
@@ -14,6 +15,9 @@ public:
     explicit InteractableProgram(Program p) : program(std::move(p)) {}
     Program program;
     QList<InteractableCommandPtr> commands;
+    /// Why the commands could not be read (a script that does not parse: file, line and
+    /// what is wrong); empty when they were read.
+    QString commandsError;
 };
 
 using InteractableProgramPtr = std::shared_ptr<InteractableProgram>;

@@ -1,7 +1,12 @@
 #include "features/management/presentation/providers/use_cases_providers.h"
 
+#include "core/data/database/main_database.h"
+#include "core/data/database/native_database.h"
 #include "core/providers/data_source_providers.h"
 #include "features/management/presentation/providers/command_parser_providers.h"
+#include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/viewmodels/create_category_viewmodel.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
 
 namespace vantrel {
 
@@ -10,6 +15,52 @@ const Provider<std::shared_ptr<GetProgramCommandsUsecase>> getProgramCommandsUse
         return std::make_shared<GetProgramCommandsUsecase>(
             ref.watch(commandLocalDataSourceProvider), ref.watch(parseScriptFileUsecaseProvider),
             ref.watch(scriptFileDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<CreateCategoryUsecase>> createCategoryUsecaseProvider{
+    QStringLiteral("createCategoryUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<CreateCategoryUsecase>(
+            ref.watch(categoryDataSourceProvider), ref.watch(selectedCategoryIdForEditionProvider));
+    }};
+
+const StreamProvider<QList<Category>> getCategoriesUseCaseProvider{
+    QStringLiteral("getCategoriesUseCaseProvider"), Lifetime::kept,
+    [](Ref& ref) { return GetCategoriesUsecase(ref.read(categoryDataSourceProvider)).call(); }};
+
+const Provider<std::shared_ptr<DeleteSingleCategoryUsecase>> deleteSingleCategoryUsecaseProvider{
+    QStringLiteral("deleteSingleCategoryUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<DeleteSingleCategoryUsecase>(ref.watch(categoryDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<DeleteSingleProgramUsecase>> deleteSingleProgramUsecaseProvider{
+    QStringLiteral("deleteSingleProgramUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<DeleteSingleProgramUsecase>(ref.watch(programDataSourceProvider));
+    }};
+
+const StreamProvider<FeedMap> getFeedMapUsecaseProvider{
+    QStringLiteral("getFeedMapUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return GetFeedMapUseCase(ref.watch(categoryDataSourceProvider),
+                                 ref.watch(programDataSourceProvider))
+            .call();
+    }};
+
+const Provider<std::shared_ptr<FeedCommandsCache>> feedCommandsCacheProvider{
+    QStringLiteral("feedCommandsCacheProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        std::weak_ptr<NativeDatabase> native = ref.watch(nativeDatabaseProvider);
+        return std::make_shared<FeedCommandsCache>(
+            ref.watch(commandLocalDataSourceProvider), ref.watch(scriptFileDataSourceProvider),
+            ref.watch(parseScriptFileUsecaseProvider), [native]() -> qint64 {
+                const auto database = native.lock();
+                return database ? database->totalChanges() : -1;
+            });
+    }};
+
+const Provider<std::shared_ptr<GetFeedStreamUsecase>> getFeedStreamUsecaseProvider{
+    QStringLiteral("getFeedStreamUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<GetFeedStreamUsecase>(
+            ref.watch(categoryDataSourceProvider), ref.watch(programDataSourceProvider),
+            ref.watch(selectedCategoriesStateProvider), ref.watch(selectedProgramsProvider),
+            ref.watch(feedCommandsCacheProvider));
     }};
 
 const Provider<std::shared_ptr<SaveProgramScriptFileUsecase>> saveProgramScriptFileUsecaseProvider{

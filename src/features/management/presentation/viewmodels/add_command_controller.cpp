@@ -24,7 +24,9 @@ AddCommandController::Outcome AddCommandController::addNewCommand() {
     return {Outcome::added, {}};
 }
 
-void AddCommandController::reset() { m_selectedForm.second->reset(); }
+void AddCommandController::reset() {
+    m_selectedForm.second->reset();
+}
 
 const Provider<QList<CommandFormEntry>> commandMapProvider{
     QStringLiteral("commandMapProvider"), Lifetime::autoDispose, [](Ref& ref) {

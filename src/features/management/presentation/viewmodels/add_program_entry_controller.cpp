@@ -30,7 +30,9 @@ const FutureProvider<std::optional<EditableProgram>> selectedProgramForEditingPr
     QStringLiteral("selectedProgramForEditingProvider"), Lifetime::autoDispose,
     [](Ref& ref) -> QCoro::Task<std::optional<EditableProgram>> {
         const std::optional<QString> id = ref.watch(selectedProgramIdForEditingProvider);
-        if (!id) return [] () -> QCoro::Task<std::optional<EditableProgram>> { co_return std::nullopt; }();
+        if (!id)
+            return
+                []() -> QCoro::Task<std::optional<EditableProgram>> { co_return std::nullopt; }();
         auto usecase = ref.watch(getEditableProgramUsecaseProvider);
         return [](std::shared_ptr<GetEditableProgramUsecase> usecase,
                   QString id) -> QCoro::Task<std::optional<EditableProgram>> {

@@ -7,8 +7,8 @@
 #include "core/async/async_value.h"
 #include "core/data/entities/program_command_storage_type.h"
 #include "core/forms/form_key.h"
-#include "core/viewmodels/text_editing_controller.h"
 #include "core/providers/provider_container.h"
+#include "core/viewmodels/text_editing_controller.h"
 #include "features/management/domain/use_cases/editable_program.h"
 
 namespace vantrel {

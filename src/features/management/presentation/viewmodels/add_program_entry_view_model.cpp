@@ -6,6 +6,12 @@
 
 namespace vantrel {
 
+namespace {
+QStringList scriptExtensions() {
+    return {QStringLiteral("vts"), QStringLiteral("txt")};
+}
+}  // namespace
+
 AddProgramEntryViewModel::AddProgramEntryViewModel(
     Fields fields, std::shared_ptr<AddNewProgramEntryUsecase> usecase,
     std::shared_ptr<FormKey> formKey, std::shared_ptr<SelectFileUsecase> selectFile,
@@ -24,7 +30,8 @@ bool AddProgramEntryViewModel::validate() const {
     valid = !m_validators->textRequiredValidator(m_fields.nameController->text()) && valid;
     valid = !m_validators->categoryRequiredValidator(m_fields.categoryId) && valid;
     if (m_fields.storageType == ProgramCommandStorageType::script) {
-        valid = !m_validators->textRequiredValidator(m_fields.scriptPathController->text()) && valid;
+        valid =
+            !m_validators->textRequiredValidator(m_fields.scriptPathController->text()) && valid;
     }
     return valid;
 }
@@ -39,13 +46,16 @@ QCoro::Task<bool> AddProgramEntryViewModel::addNewProgramEntry() {
     const QString description = m_fields.descriptionController->text();
     report(std::nullopt);
 
+    const Fields fields = m_fields;
+    const std::optional<QString> savedDescription =
+        description.isEmpty() ? std::nullopt : std::optional<QString>(description);
     std::optional<AddNewProgramEntryUsecase::ResultType> result;
     try {
-        result.emplace(co_await usecase->call(
-            m_fields.categoryId, m_fields.commands,
-            description.isEmpty() ? std::nullopt : std::optional<QString>(description),
-            m_fields.forcedInstall, m_fields.nameController->text(), m_fields.storageType,
-            m_fields.scriptPathController->text(), m_fields.selectedByDefault));
+        auto save =
+            usecase->call(fields.categoryId, fields.commands, savedDescription,
+                          fields.forcedInstall, fields.nameController->text(), fields.storageType,
+                          fields.scriptPathController->text(), fields.selectedByDefault);
+        result.emplace(co_await std::move(save));
     } catch (...) {
         report(describeException(std::current_exception()));
         co_return false;
@@ -61,8 +71,8 @@ QCoro::Task<bool> AddProgramEntryViewModel::addNewProgramEntry() {
 QCoro::Task<> AddProgramEntryViewModel::importScriptFileWithFilePicker() {
     const auto selectFile = m_selectFile;
     const auto controller = m_fields.scriptPathController;
-    const QString path =
-        co_await selectFile->call(QStringList{QStringLiteral("vts"), QStringLiteral("txt")});
+    const std::optional<QStringList> extensions = scriptExtensions();
+    const QString path = co_await selectFile->call(extensions);
     controller->setText(path);
 }
 

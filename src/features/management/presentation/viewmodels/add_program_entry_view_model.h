@@ -9,9 +9,9 @@
 #include "core/domain/usecases/select_file_usecase.h"
 #include "core/forms/form_key.h"
 #include "core/providers/change_notifier.h"
+#include "core/text_validators/text_form_validator.h"
 #include "core/viewmodels/text_editing_controller.h"
 #include "features/management/domain/use_cases/add_new_program_entry_usecase.h"
-#include "core/text_validators/text_form_validator.h"
 #include "features/management/presentation/failure_converter/failure_converter.h"
 
 namespace vantrel {

@@ -6,7 +6,9 @@
 
 namespace vantrel {
 
-QString newCommandId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newCommandId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 CommandEditorController::CommandEditorController(QList<BaseCommand> commands) {
     for (BaseCommand& command : commands) {
@@ -66,7 +68,8 @@ const Provider<CommandEditorController::State> commandsListProvider{
     [](Ref& ref) { return ref.watch(commandEditorControllerProvider)->state(); }};
 
 const Provider<QList<BaseCommand>> savableCommandListProvider{
-    QStringLiteral("savableCommandListProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(commandsListProvider).valueOrNull().value_or(QList<BaseCommand>{}); }};
+    QStringLiteral("savableCommandListProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return ref.watch(commandsListProvider).valueOrNull().value_or(QList<BaseCommand>{});
+    }};
 
 }  // namespace vantrel

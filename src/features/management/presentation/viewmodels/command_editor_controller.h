@@ -25,7 +25,9 @@ public:
     explicit CommandEditorController(State state);
 
     [[nodiscard]] const State& state() const { return m_state; }
-    [[nodiscard]] QList<BaseCommand> commands() const { return m_state.valueOrNull().value_or(QList<BaseCommand>{}); }
+    [[nodiscard]] QList<BaseCommand> commands() const {
+        return m_state.valueOrNull().value_or(QList<BaseCommand>{});
+    }
 
     /// A command without an id is appended with a new id; one with an id replaces the command
     /// of that id in place (nothing changes when there is none).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,12 +18,15 @@
 #include "features/management/presentation/command_forms/forms/command_form_execute.h"
 #include "features/management/presentation/command_forms/forms/command_form_make_dir.h"
 #include "features/management/presentation/command_forms/forms/command_form_move.h"
+#include "features/management/presentation/providers/command_parser_providers.h"
 #include "features/management/presentation/providers/controllers_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/command_editor_controller.h"
 #include "support/fake_file_picker.h"
+#include "support/printers.h"
 #include "support/scoped_working_directory.h"
 
 namespace vantrel {
@@ -59,13 +64,19 @@ class ProgramEntryEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         container.overrideWithValue<std::shared_ptr<FilePickerWrapper>>(filePickerWrapperProvider,
-                                                                       picker);
+                                                                        picker);
         keep(addProgramEntryViewModelProvider);
         keep(addCommandControllerProvider);
         keep(selectedCategoryIdForShowingProvider);
         ASSERT_TRUE(waitUntil([this] { return container.read(programsCountProvider) != 0; }));
         tools = blockingWait(categories()->createCategory(Category({}, QStringLiteral("Tools"))));
         games = blockingWait(categories()->createCategory(Category({}, QStringLiteral("Games"))));
+        ASSERT_TRUE(waitUntil([this] {
+            return container.read(getCategoriesUseCaseProvider)
+                       .valueOrNull()
+                       .value_or(QList<Category>{})
+                       .size() == 2;
+        }));
     }
 
     template <typename V>
@@ -111,8 +122,8 @@ protected:
 
     void selectForEditing(const QString& id) {
         container.set(selectedProgramIdForEditingProvider, std::optional<QString>(id));
-        ASSERT_TRUE(
-            waitUntil([&] { return container.read(selectedProgramForEditingProvider).hasValue(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return container.read(selectedProgramForEditingProvider).hasValue(); }));
     }
 
     void chooseKind(CommandName name) { container.set(selectedCommandNameStateProvider, name); }
@@ -171,9 +182,9 @@ TEST_F(ProgramEntryEditorTest, aNewEntryIsSavedWithItsCommandsNumberedUnderTheRe
     ASSERT_TRUE(save());
     const auto program = storedProgram(reserved);
     ASSERT_TRUE(program);
-    EXPECT_EQ(*program, Program(reserved, tools, QStringLiteral("Editor"),
-                                QStringLiteral("Text editor"), false, true,
-                                ProgramCommandStorageType::persistent));
+    EXPECT_EQ(*program,
+              Program(reserved, tools, QStringLiteral("Editor"), QStringLiteral("Text editor"),
+                      false, true, ProgramCommandStorageType::persistent));
     const auto stored = storedCommands(reserved);
     EXPECT_EQ(kindsAndPaths(stored),
               (QStringList{QStringLiteral("exec setup.exe /S,/quiet"),
@@ -237,12 +248,13 @@ TEST_F(ProgramEntryEditorTest, aPersistentEntrySavedWithoutCommandsHasNoneStored
 TEST_F(ProgramEntryEditorTest, scriptToPersistentStoresTheParsedCommandsEachWithItsOwnId) {
     ASSERT_TRUE(cwd.writeFile(QStringLiteral("scripts/tool.vts"),
                               "makedir --path one\nmakedir --path two\ncopy -s a -d b\n"));
-    blockingWait(programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("Tool"),
-                                            std::nullopt, false, false,
-                                            ProgramCommandStorageType::script)));
-    blockingWait(container.read(scriptFileDataSourceProvider)
-                     ->insert(ScriptFile({}, QStringLiteral("p-1"),
-                                         FileSystemEntity::file(QStringLiteral("scripts/tool.vts")))));
+    blockingWait(
+        programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("Tool"),
+                                   std::nullopt, false, false, ProgramCommandStorageType::script)));
+    blockingWait(
+        container.read(scriptFileDataSourceProvider)
+            ->insert(ScriptFile({}, QStringLiteral("p-1"),
+                                FileSystemEntity::file(QStringLiteral("scripts/tool.vts")))));
     selectForEditing(QStringLiteral("p-1"));
     EXPECT_EQ(container.read(scriptPathTextControllerProvider)->text(),
               QStringLiteral("scripts/tool.vts"));
@@ -261,8 +273,7 @@ TEST_F(ProgramEntryEditorTest, scriptToPersistentStoresTheParsedCommandsEachWith
               (QStringList{QStringLiteral("makedir one"), QStringLiteral("makedir 2"),
                            QStringLiteral("copy a b")}));
 
-    container.set(selectedProgramCommandStorageTypeProvider,
-                  ProgramCommandStorageType::persistent);
+    container.set(selectedProgramCommandStorageTypeProvider, ProgramCommandStorageType::persistent);
     ASSERT_TRUE(save());
     const auto stored = storedCommands(QStringLiteral("p-1"));
     EXPECT_EQ(kindsAndPaths(stored), kindsAndPaths(editorCommands().isEmpty() ? stored : stored));
@@ -287,10 +298,9 @@ TEST_F(ProgramEntryEditorTest, anEntryWhoseScriptDoesNotParseStillLoadsItsOwnFie
     blockingWait(programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("Broken"),
                                             QStringLiteral("d"), false, true,
                                             ProgramCommandStorageType::script)));
-    blockingWait(
-        container.read(scriptFileDataSourceProvider)
-            ->insert(ScriptFile({}, QStringLiteral("p-1"),
-                                FileSystemEntity::file(QStringLiteral("bad.vts")))));
+    blockingWait(container.read(scriptFileDataSourceProvider)
+                     ->insert(ScriptFile({}, QStringLiteral("p-1"),
+                                         FileSystemEntity::file(QStringLiteral("bad.vts")))));
     selectForEditing(QStringLiteral("p-1"));
 
     EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Broken"));
@@ -298,7 +308,8 @@ TEST_F(ProgramEntryEditorTest, anEntryWhoseScriptDoesNotParseStillLoadsItsOwnFie
     EXPECT_EQ(container.read(scriptPathTextControllerProvider)->text(), QStringLiteral("bad.vts"));
     const auto list = container.read(commandsListProvider);
     ASSERT_TRUE(list.hasError());
-    EXPECT_TRUE(list.errorText().contains(QStringLiteral("bad.vts"))) << list.errorText().toStdString();
+    EXPECT_TRUE(list.errorText().contains(QStringLiteral("bad.vts")))
+        << list.errorText().toStdString();
 
     // The path can be mended and the entry saved.
     container.read(scriptPathTextControllerProvider)->setText(QStringLiteral("good.vts"));
@@ -310,9 +321,9 @@ TEST_F(ProgramEntryEditorTest, anEntryWhoseScriptDoesNotParseStillLoadsItsOwnFie
 }
 
 TEST_F(ProgramEntryEditorTest, aPickedCategoryWinsAndAVanishedOneShowsNoSelection) {
-    blockingWait(programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("T"),
-                                            std::nullopt, false, false,
-                                            ProgramCommandStorageType::persistent)));
+    blockingWait(
+        programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("T"), std::nullopt,
+                                   false, false, ProgramCommandStorageType::persistent)));
     selectForEditing(QStringLiteral("p-1"));
     EXPECT_EQ(container.read(selectedCategoryIdForShowingProvider), tools);
     container.set(selectedCategoryIdProvider, std::optional<QString>(games));
@@ -321,27 +332,57 @@ TEST_F(ProgramEntryEditorTest, aPickedCategoryWinsAndAVanishedOneShowsNoSelectio
     EXPECT_EQ(container.read(selectedCategoryIdForShowingProvider), std::nullopt);
 }
 
+/// Runs SQL on the catalogue file through a connection of its own, as another program would:
+/// the application's watched queries do not see it.
+void runSqlBehindTheStores(const QString& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("data/vantrel_db.sqlite", &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
 TEST_F(ProgramEntryEditorTest, aFailedSaveKeepsTheFieldsAndReportsWhy) {
-    fillEntry(QStringLiteral("Orphan"), games, ProgramCommandStorageType::persistent);
-    addMakeDir(QStringLiteral("x"));
-    // The chosen category vanishes; the chooser still holds it until the list arrives.
-    auto viewModel = container.read(addProgramEntryViewModelProvider);
-    blockingWait(categories()->deleteById(games));
-    EXPECT_FALSE(blockingWait(viewModel->addNewProgramEntry()));
+    const QString invalidField =
+        *container.read(failureConverterProvider)->convert(std::make_shared<InvalidFieldFailure>());
+    struct Case {
+        const char* what;
+        QString sql;
+        QString message;  ///< empty: any message
+    };
+    const QList<Case> cases{
+        {"the chosen category vanished", QStringLiteral("DELETE FROM categories WHERE id = '%1'"),
+         invalidField},
+        {"the store fails", QStringLiteral("DROP TABLE programs"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillEntry(QStringLiteral("Orphan"), games, ProgramCommandStorageType::persistent);
+        addMakeDir(QStringLiteral("x"));
+        runSqlBehindTheStores(c.sql.contains(QStringLiteral("%1")) ? c.sql.arg(games) : c.sql);
+        const QString reserved = editingId();
 
-    EXPECT_EQ(container.read(programEntrySaveFailureProvider),
-              container.read(failureConverterProvider)
-                  ->convert(std::make_shared<InvalidFieldFailure>()));
-    EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Orphan"));
-    EXPECT_EQ(editorCommands().size(), 1);
-    EXPECT_EQ(container.read(selectedProgramCommandStorageTypeProvider),
-              ProgramCommandStorageType::persistent);
-    EXPECT_TRUE(blockingWait(programs()->fromIdList({editingId()})).isEmpty());
+        EXPECT_FALSE(save());
+        const auto failure = container.read(programEntrySaveFailureProvider);
+        ASSERT_TRUE(failure);
+        if (!c.message.isEmpty()) EXPECT_EQ(*failure, c.message);
+        EXPECT_FALSE(failure->isEmpty());
+        EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Orphan"));
+        EXPECT_EQ(editorCommands().size(), 1);
+        EXPECT_EQ(container.read(selectedProgramCommandStorageTypeProvider),
+                  ProgramCommandStorageType::persistent);
+        EXPECT_EQ(editingId(), reserved);
+        if (c.sql.startsWith(QStringLiteral("DROP"))) break;
+        EXPECT_FALSE(storedProgram(reserved));
 
-    // A valid save clears the message.
-    container.set(selectedCategoryIdProvider, std::optional<QString>(tools));
-    ASSERT_TRUE(save());
-    EXPECT_EQ(container.read(programEntrySaveFailureProvider), std::nullopt);
+        // A valid save clears the message.
+        container.set(selectedCategoryIdProvider, std::optional<QString>(tools));
+        ASSERT_TRUE(save());
+        EXPECT_EQ(container.read(programEntrySaveFailureProvider), std::nullopt);
+    }
 }
 
 TEST_F(ProgramEntryEditorTest, theEntryFormRequiresANameACategoryAndAScriptPath) {
@@ -380,6 +421,17 @@ TEST_F(ProgramEntryEditorTest, commandsAreAddedUpdatedInPlaceAndDeleted) {
     EXPECT_EQ(editorCommands().size(), 2);
 }
 
+/// A form whose command line names an option the parser does not know.
+class UnparsableForm : public CommandForm {
+public:
+    explicit UnparsableForm(std::shared_ptr<TextCommandField> field)
+        : CommandForm(QStringLiteral("makedir"),
+                      std::make_shared<GroupCommandField>(
+                          std::vector<GroupCommandField::FieldPtr>{std::move(field)}),
+                      std::make_shared<FormKey>()) {}
+    void updateForm(const BaseCommand&) override {}
+};
+
 TEST_F(ProgramEntryEditorTest, anInvalidOrUnparsableFormAddsNothingAndKeepsItsValues) {
     chooseKind(CommandName::exec);
     auto form = executeForm();
@@ -387,15 +439,18 @@ TEST_F(ProgramEntryEditorTest, anInvalidOrUnparsableFormAddsNothingAndKeepsItsVa
     EXPECT_EQ(addCommand(), AddCommandController::Outcome::invalid);
     EXPECT_EQ(form->exitCodeField()->text(), QStringLiteral("3"));
     EXPECT_FALSE(form->filePathField()->error().isEmpty());
-
     form->filePathField()->updateField(QStringLiteral("setup.exe"));
-    form->argumentGroupField()->addChildCommand();
-    std::static_pointer_cast<TextCommandField>(form->argumentGroupField()->fields()[0])
-        ->updateField(QStringLiteral("--unknown"));
-    const auto outcome = container.read(addCommandControllerProvider)->addNewCommand();
+    EXPECT_TRUE(form->filePathField()->error().isEmpty());
+
+    auto field = std::make_shared<TextCommandField>(
+        QStringLiteral("--bogus"), std::make_shared<TextEditingController>(QStringLiteral("x")));
+    AddCommandController controller(container.read(commandEditorControllerProvider),
+                                    {CommandName::makedir, std::make_shared<UnparsableForm>(field)},
+                                    container.read(vantrelParserProvider), std::nullopt);
+    const auto outcome = controller.addNewCommand();
     EXPECT_EQ(outcome.kind, AddCommandController::Outcome::parseFailed);
-    EXPECT_FALSE(outcome.message.isEmpty());
-    EXPECT_EQ(form->filePathField()->text(), QStringLiteral("setup.exe"));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("--bogus")));
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
     EXPECT_TRUE(editorCommands().isEmpty());
 }
 
@@ -406,9 +461,9 @@ TEST_F(ProgramEntryEditorTest, executeFormTokensAndLoadedArguments) {
               (QStringList{QStringLiteral("exec"), QStringLiteral("--path"),
                            QStringLiteral("run.bat"), QStringLiteral("--exit-code"), QString()}));
 
-    form->updateForm(CommandExecute({}, {}, -1, FileSystemEntity::file(QStringLiteral("x.exe")), 7,
-                                    {QStringLiteral("b"), QStringLiteral("a"),
-                                     QStringLiteral("c")}));
+    form->updateForm(
+        CommandExecute({}, {}, -1, FileSystemEntity::file(QStringLiteral("x.exe")), 7,
+                       {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
     form->argumentGroupField()->addChildCommand();
     const auto children = form->argumentGroupField()->fields();
     ASSERT_EQ(children.size(), 4u);
@@ -430,9 +485,11 @@ TEST_F(ProgramEntryEditorTest, executeFormTokensAndLoadedArguments) {
 
 TEST_F(ProgramEntryEditorTest, resetEmptiesEachFormAndKeepsItsFields) {
     auto copy = container.read(commandFormCopyProvider);
-    copy->updateForm(CommandCopy({}, {}, -1, FileSystemEntity::file("a"), FileSystemEntity::file("b")));
+    copy->updateForm(
+        CommandCopy({}, {}, -1, FileSystemEntity::file("a"), FileSystemEntity::file("b")));
     auto move = container.read(commandFormMoveProvider);
-    move->updateForm(CommandMove({}, {}, -1, FileSystemEntity::file("c"), FileSystemEntity::file("d")));
+    move->updateForm(
+        CommandMove({}, {}, -1, FileSystemEntity::file("c"), FileSystemEntity::file("d")));
     auto del = container.read(commandFormDeleteProvider);
     del->updateForm(CommandDelete({}, {}, -1, FileSystemEntity::file("e"), false));
     auto mk = container.read(commandFormMakeDirProvider);
@@ -455,9 +512,8 @@ TEST_F(ProgramEntryEditorTest, aPickedPathUnderTheWorkingFolderIsRelativeAndACan
     picker->pickedFiles = QStringList{cwd.path() + QStringLiteral("/install/tool/setup.exe")};
     blockingWait(field->pickPath());
     EXPECT_EQ(field->text(), test::ScopedWorkingDirectory::native("install/tool/setup.exe"));
-    EXPECT_EQ(picker->askedExtensions,
-              (QStringList{QStringLiteral("exe"), QStringLiteral("bat"), QStringLiteral("cmd"),
-                           QStringLiteral("msi")}));
+    EXPECT_EQ(picker->askedExtensions, (QStringList{QStringLiteral("exe"), QStringLiteral("bat"),
+                                                    QStringLiteral("cmd"), QStringLiteral("msi")}));
 
     picker->pickedFiles.reset();
     blockingWait(field->pickPath());

@@ -14,7 +14,8 @@ QCoro::Task<> FileCommandField::pickPath(bool ableToPickDirectories) {
 }
 
 void FileCommandField::openFilePicker(bool ableToPickDirectories) {
-    [[maybe_unused]] auto running = [](QPointer<FileCommandField> self, QCoro::Task<> pick) -> QCoro::Task<> {
+    [[maybe_unused]] auto running = [](QPointer<FileCommandField> self,
+                                       QCoro::Task<> pick) -> QCoro::Task<> {
         try {
             co_await std::move(pick);
         } catch (const std::exception& error) {

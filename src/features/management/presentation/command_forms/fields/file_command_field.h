@@ -18,8 +18,7 @@ public:
                      std::shared_ptr<SelectFileUsecase> selectFile, Validator required,
                      std::optional<QStringList> allowedExtensions = std::nullopt,
                      QObject* parent = nullptr)
-        : KeyedCommandField(std::move(key), std::move(controller), std::move(required), {},
-                            parent),
+        : KeyedCommandField(std::move(key), std::move(controller), std::move(required), {}, parent),
           m_selectFile(std::move(selectFile)),
           m_allowedExtensions(std::move(allowedExtensions)) {}
 

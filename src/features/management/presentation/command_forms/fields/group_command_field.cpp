@@ -52,9 +52,9 @@ void GroupCommandField::setChildren(std::vector<FieldPtr> children) {
 void GroupCommandField::syncRows() {
     std::vector<KeyedListModel::Row> rows;
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        rows.push_back({m_keys[i],
-                        {QVariant::fromValue<QObject*>(m_children[i].get()),
-                         m_children[i]->fieldType()}});
+        rows.push_back(
+            {m_keys[i],
+             {QVariant::fromValue<QObject*>(m_children[i].get()), m_children[i]->fieldType()}});
     }
     m_model.setRows(std::move(rows));
 }

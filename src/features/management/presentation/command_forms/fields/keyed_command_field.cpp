@@ -2,8 +2,7 @@
 
 namespace vantrel {
 
-KeyedCommandField::KeyedCommandField(QString key,
-                                     std::shared_ptr<TextEditingController> controller,
+KeyedCommandField::KeyedCommandField(QString key, std::shared_ptr<TextEditingController> controller,
                                      Validator validator, QString label, QObject* parent)
     : CommandField(std::move(label), parent),
       m_key(std::move(key)),

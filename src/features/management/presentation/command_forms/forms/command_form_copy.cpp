@@ -5,7 +5,8 @@
 namespace vantrel {
 
 void CommandFormCopy::updateForm(const BaseCommand& command) {
-    if (const auto* c = command.as<CommandCopy>()) fill(c->sourceFile().path(), c->destinationFile().path());
+    if (const auto* c = command.as<CommandCopy>())
+        fill(c->sourceFile().path(), c->destinationFile().path());
 }
 
 const Provider<std::shared_ptr<FormKey>> commandFormCopyKeyProvider{
@@ -34,10 +35,10 @@ const Provider<std::shared_ptr<FileCommandField>> commandFormCopyDestinationFiel
 
 const Provider<std::shared_ptr<CommandFormCopy>> commandFormCopyProvider{
     QStringLiteral("commandFormCopyProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<CommandFormCopy>(QStringLiteral("copy"),
-                                               ref.watch(commandFormCopyKeyProvider),
-                                               ref.watch(commandFormCopySourceFieldProvider),
-                                               ref.watch(commandFormCopyDestinationFieldProvider));
+        return std::make_shared<CommandFormCopy>(
+            QStringLiteral("copy"), ref.watch(commandFormCopyKeyProvider),
+            ref.watch(commandFormCopySourceFieldProvider),
+            ref.watch(commandFormCopyDestinationFieldProvider));
     }};
 
 }  // namespace vantrel

@@ -25,8 +25,8 @@ const Provider<std::shared_ptr<FileCommandField>> commandFormDeleteTargetFieldPr
 const Provider<std::shared_ptr<CommandFormDelete>> commandFormDeleteProvider{
     QStringLiteral("commandFormDeleteProvider"), Lifetime::autoDispose, [](Ref& ref) {
         return std::make_shared<CommandFormDelete>(QStringLiteral("delete"),
-                                               ref.watch(commandFormDeleteKeyProvider),
-                                               ref.watch(commandFormDeleteTargetFieldProvider));
+                                                   ref.watch(commandFormDeleteKeyProvider),
+                                                   ref.watch(commandFormDeleteTargetFieldProvider));
     }};
 
 }  // namespace vantrel

@@ -19,6 +19,7 @@ public:
 extern const Provider<std::shared_ptr<CommandFormDelete>> commandFormDeleteProvider;
 extern const Provider<std::shared_ptr<FormKey>> commandFormDeleteKeyProvider;
 extern const Provider<std::shared_ptr<FileCommandField>> commandFormDeleteTargetFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>> commandFormDeleteSourceControllerProvider;
+extern const Provider<std::shared_ptr<TextEditingController>>
+    commandFormDeleteSourceControllerProvider;
 
 }  // namespace vantrel

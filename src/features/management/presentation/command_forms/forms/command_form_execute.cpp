@@ -40,8 +40,7 @@ const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey{
     [](Ref&) { return std::make_shared<FormKey>(); }};
 
 const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider{
-    QStringLiteral("commandFormExecuteFilePathFieldProvider"), Lifetime::autoDispose,
-    [](Ref& ref) {
+    QStringLiteral("commandFormExecuteFilePathFieldProvider"), Lifetime::autoDispose, [](Ref& ref) {
         return makeFileField(ref, QStringLiteral("--path"),
                              std::make_shared<TextEditingController>(),
                              QStringList{QStringLiteral("exe"), QStringLiteral("bat"),
@@ -49,8 +48,7 @@ const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFiel
     }};
 
 const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider{
-    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose,
-    [](Ref&) {
+    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose, [](Ref&) {
         return std::make_shared<TextCommandField>(QStringLiteral("--exit-code"),
                                                   std::make_shared<TextEditingController>(),
                                                   KeyedCommandField::Validator{}, QString(), true);

@@ -15,13 +15,12 @@ class CommandFormExecute : public CommandForm {
     QML_UNCREATABLE("Made by its provider")
     Q_PROPERTY(vantrel::FileCommandField* filePathField READ filePathField CONSTANT)
     Q_PROPERTY(vantrel::TextCommandField* exitCodeField READ exitCodeField CONSTANT)
-    Q_PROPERTY(vantrel::GroupEditableCommandField* argumentGroupField READ argumentGroupField
-                   CONSTANT)
+    Q_PROPERTY(
+        vantrel::GroupEditableCommandField* argumentGroupField READ argumentGroupField CONSTANT)
 public:
     CommandFormExecute(std::shared_ptr<GroupEditableCommandField> arguments,
                        std::shared_ptr<TextCommandField> exitCode,
-                       std::shared_ptr<FileCommandField> filePath,
-                       std::shared_ptr<FormKey> formKey,
+                       std::shared_ptr<FileCommandField> filePath, std::shared_ptr<FormKey> formKey,
                        KeyedCommandField::Validator argumentValidator = {});
 
     [[nodiscard]] FileCommandField* filePathField() const { return m_filePath.get(); }

@@ -13,10 +13,9 @@ KeyedCommandField::Validator requiredFieldValidator(Ref& ref) {
 std::shared_ptr<FileCommandField> makeFileField(Ref& ref, const QString& key,
                                                 std::shared_ptr<TextEditingController> controller,
                                                 std::optional<QStringList> allowedExtensions) {
-    return std::make_shared<FileCommandField>(key, std::move(controller),
-                                              ref.watch(selectFileUsecaseProvider),
-                                              requiredFieldValidator(ref),
-                                              std::move(allowedExtensions));
+    return std::make_shared<FileCommandField>(
+        key, std::move(controller), ref.watch(selectFileUsecaseProvider),
+        requiredFieldValidator(ref), std::move(allowedExtensions));
 }
 
 }  // namespace vantrel

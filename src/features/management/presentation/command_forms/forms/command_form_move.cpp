@@ -5,7 +5,8 @@
 namespace vantrel {
 
 void CommandFormMove::updateForm(const BaseCommand& command) {
-    if (const auto* c = command.as<CommandMove>()) fill(c->sourceFile().path(), c->destinationFile().path());
+    if (const auto* c = command.as<CommandMove>())
+        fill(c->sourceFile().path(), c->destinationFile().path());
 }
 
 const Provider<std::shared_ptr<FormKey>> commandFormMoveKeyProvider{
@@ -34,10 +35,10 @@ const Provider<std::shared_ptr<FileCommandField>> commandFormMoveDestinationFiel
 
 const Provider<std::shared_ptr<CommandFormMove>> commandFormMoveProvider{
     QStringLiteral("commandFormMoveProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<CommandFormMove>(QStringLiteral("move"),
-                                               ref.watch(commandFormMoveKeyProvider),
-                                               ref.watch(commandFormMoveSourceFieldProvider),
-                                               ref.watch(commandFormMoveDestinationFieldProvider));
+        return std::make_shared<CommandFormMove>(
+            QStringLiteral("move"), ref.watch(commandFormMoveKeyProvider),
+            ref.watch(commandFormMoveSourceFieldProvider),
+            ref.watch(commandFormMoveDestinationFieldProvider));
     }};
 
 }  // namespace vantrel

@@ -46,10 +46,10 @@ class TargetCommandForm : public CommandForm {
 public:
     TargetCommandForm(QString keyword, std::shared_ptr<FormKey> formKey,
                       std::shared_ptr<FileCommandField> target)
-        : CommandForm(std::move(keyword),
-                      std::make_shared<GroupCommandField>(
-                          std::vector<GroupCommandField::FieldPtr>{target}),
-                      std::move(formKey)),
+        : CommandForm(
+              std::move(keyword),
+              std::make_shared<GroupCommandField>(std::vector<GroupCommandField::FieldPtr>{target}),
+              std::move(formKey)),
           m_target(std::move(target)) {}
 
     [[nodiscard]] FileCommandField* targetField() const { return m_target.get(); }

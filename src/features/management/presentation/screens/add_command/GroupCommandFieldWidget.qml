@@ -9,7 +9,7 @@ import Vantrel
 ColumnLayout {
     id: root
 
-    property GroupCommandField group
+    property GroupEditableCommandField group
 
     spacing: 8
 
@@ -25,12 +25,12 @@ ColumnLayout {
 
         Button {
             objectName: "addChildButton"
-            visible: root.group !== null && root.group.editable
+            visible: root.group !== null
             flat: true
             icon.source: Icons.add
             icon.width: 16
             icon.height: 16
-            onClicked: (root.group as GroupEditableCommandField).addChildCommand()
+            onClicked: root.group.addChildCommand()
         }
     }
 
@@ -51,7 +51,7 @@ ColumnLayout {
             id: row
 
             required property int index
-            required property QtObject field
+            required property CommandField field
 
             objectName: "childRow_" + index
             width: children.width
@@ -59,19 +59,18 @@ ColumnLayout {
 
             CommandFieldWidget {
                 Layout.fillWidth: true
-                child: row.field as CommandField
+                child: row.field
                 position: row.index
             }
 
             Button {
                 objectName: "removeChildButton"
                 Layout.alignment: Qt.AlignTop
-                visible: root.group.editable
-                flat: true
+                                flat: true
                 icon.source: Icons.remove
                 icon.width: 16
                 icon.height: 16
-                onClicked: (root.group as GroupEditableCommandField).removeAt(row.index)
+                onClicked: root.group.removeAt(row.index)
             }
         }
     }

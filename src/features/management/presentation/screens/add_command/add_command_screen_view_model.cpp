@@ -35,9 +35,8 @@ void AddCommandScreenViewModel::chooseKind(int index) {
 bool AddCommandScreenViewModel::addOrUpdateCommand() {
     auto controller = container().read(addCommandControllerProvider);
     const auto outcome = controller->addNewCommand();
-    const QString error = outcome.kind == AddCommandController::Outcome::parseFailed
-                              ? outcome.message
-                              : QString();
+    const QString error =
+        outcome.kind == AddCommandController::Outcome::parseFailed ? outcome.message : QString();
     if (error != m_parseError) {
         m_parseError = error;
         Q_EMIT changed();

@@ -23,8 +23,8 @@ class CommandsScreenViewModel : public ProviderViewModel {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     /// Whether the entry's commands come from a command-script file.
     Q_PROPERTY(bool script READ script NOTIFY changed)
-    Q_PROPERTY(vantrel::TextEditingController* scriptPathController READ scriptPathController
-                   NOTIFY changed)
+    Q_PROPERTY(vantrel::TextEditingController* scriptPathController READ scriptPathController NOTIFY
+                   changed)
     Q_PROPERTY(QString scriptPathError READ scriptPathError NOTIFY changed)
     /// One row per command (roles "commandId", "kind", "firstKey", "firstValue", "secondKey",
     /// "secondValue"); rows change in place.
@@ -36,9 +36,7 @@ public:
     [[nodiscard]] const QString& state() const { return m_state; }
     [[nodiscard]] const QString& errorText() const { return m_errorText; }
     [[nodiscard]] bool script() const { return m_script; }
-    [[nodiscard]] TextEditingController* scriptPathController() const {
-        return m_scriptPath.get();
-    }
+    [[nodiscard]] TextEditingController* scriptPathController() const { return m_scriptPath.get(); }
     [[nodiscard]] QString scriptPathError() const;
     [[nodiscard]] KeyedListModel* commands() { return &m_commands; }
     [[nodiscard]] QString selectedCommandId() const { return m_selectedId.value_or(QString()); }

@@ -1,0 +1,130 @@
+#include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
+
+#include "app/router.h"
+#include "core/providers/directory_providers.h"
+#include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/viewmodels/add_command_controller.h"
+#include "features/management/presentation/viewmodels/create_category_viewmodel.h"
+#include "features/management/presentation/viewmodels/feed_controller.h"
+#include "features/settings/presentation/providers/controller_providers.h"
+
+namespace vantrel {
+
+namespace {
+const QString kCategory = QStringLiteral("category");
+const QString kProgram = QStringLiteral("program");
+}  // namespace
+
+ProgramsFeedViewModel::ProgramsFeedViewModel(QObject* parent)
+    : ProviderViewModel(parent),
+      m_feed({"kind", "entityId", "categoryId", "name", "description", "selected", "commandsError"},
+             this) {
+    // The working folders are made when the feed is first shown; nothing waits for it.
+    container().read(createProgramDirectoriesUsecaseProvider)->call();
+
+    follow(showableSelectableFeedStreamProvider, [this](const Stream<FeedTree>& stream) {
+        m_treeSubscription = stream.listen(
+            [this](const FeedTree& tree) { showTree(tree); },
+            [this](const std::exception_ptr& error) { showError(describeException(error)); });
+    });
+    follow(selectedProgramsProvider, [this](const QStringList& ids) {
+        if (ids.size() == m_selectedCount) return;
+        m_selectedCount = int(ids.size());
+        Q_EMIT selectedCountChanged();
+    });
+    follow(editModeEnabledProvider, [this](bool enabled) {
+        if (enabled == m_editMode) return;
+        m_editMode = enabled;
+        Q_EMIT editModeChanged();
+    });
+    follow(selectedProgramIdForEditingProvider, [this](const std::optional<QString>& id) {
+        const QString value = id.value_or(QString());
+        if (value == m_editingProgramId) return;
+        m_editingProgramId = value;
+        Q_EMIT editingProgramIdChanged();
+    });
+    follow(settingsProvider, [this](const Settings& settings) {
+        if (settings.showBackgroundImage() == m_showBackgroundImage) return;
+        m_showBackgroundImage = settings.showBackgroundImage();
+        Q_EMIT showBackgroundImageChanged();
+    });
+}
+
+void ProgramsFeedViewModel::showTree(const FeedTree& tree) {
+    std::vector<KeyedListModel::Row> rows;
+    for (const auto& category : tree) {
+        const Category& c = category->category;
+        rows.push_back({kCategory + QLatin1Char(':') + c.id(),
+                        {kCategory, c.id(), c.id(), c.categoryName(), QString(),
+                         category->isSelected, QString()}});
+        for (const auto& program : category->programs) {
+            const Program& p = program->program;
+            rows.push_back(
+                {kProgram + QLatin1Char(':') + p.id(),
+                 {kProgram, p.id(), p.fkCategoryId(), p.name(), p.description().value_or(QString()),
+                  program->isSelected, program->commandsError}});
+        }
+    }
+    m_feed.setRows(std::move(rows));
+    setState(!tree.isEmpty(), QString());
+}
+
+void ProgramsFeedViewModel::showError(const QString& text) {
+    setState(false, text.isEmpty() ? QStringLiteral("?") : text);
+}
+
+void ProgramsFeedViewModel::setState(bool hasFeed, const QString& errorText) {
+    if (hasFeed == m_hasFeed && errorText == m_errorText) return;
+    m_hasFeed = hasFeed;
+    m_errorText = errorText;
+    Q_EMIT stateChanged();
+}
+
+std::shared_ptr<FeedController> ProgramsFeedViewModel::controller() const {
+    return container().read(feedControllerProvider);
+}
+
+void ProgramsFeedViewModel::setCategorySelected(const QString& categoryId, bool value) {
+    if (m_editMode) return;
+    controller()->onCategoryInteraction(categoryId, value);
+}
+
+void ProgramsFeedViewModel::setProgramSelected(const QString& programId, const QString& categoryId,
+                                               bool value) {
+    if (m_editMode) return;
+    controller()->onProgramInteraction(programId, categoryId, value);
+}
+
+void ProgramsFeedViewModel::clickProgram(const QString& programId) {
+    const int row = m_feed.indexOf(kProgram + QLatin1Char(':') + programId);
+    if (row < 0) return;
+    if (m_editMode) {
+        container().set(selectedProgramIdForEditingProvider, std::optional<QString>(programId));
+        // A half-typed command belongs to the entry that was being edited.
+        container().read(selectedCommandFormProvider).second->reset();
+        Q_EMIT programSelectedForEditing(programId);
+        return;
+    }
+    controller()->onProgramInteraction(programId, m_feed.valueAt(row, "categoryId").toString(),
+                                       !m_feed.valueAt(row, "selected").toBool());
+}
+
+void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
+    container().set(selectedCategoryIdForEditionProvider, std::optional<QString>(categoryId));
+    Q_EMIT categoryEditRequested(categoryId);
+}
+
+void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
+    controller()->deleteSingleProgramById(programId);
+}
+
+void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
+    controller()->deleteSingleCategoryUsecase()->call(categoryId);
+}
+
+void ProgramsFeedViewModel::install() {
+    if (m_editMode || m_selectedCount == 0) return;
+    container().read(routerProvider)->push(installationRoute.path);
+}
+
+}  // namespace vantrel

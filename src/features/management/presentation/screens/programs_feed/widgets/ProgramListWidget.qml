@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// One row of a category's program list: name and description, a check box (normal mode) or
+// a delete action (edit mode); the row itself toggles the program or selects it for editing.
+AbstractButton {
+    id: root
+
+    property string programId
+    property string programName
+    property string description
+    property string commandsError
+    property bool selected
+    property bool editMode
+    property bool highlightedForEditing
+
+    signal selectionChanged(bool value)
+    signal deleteClicked
+
+    implicitHeight: Math.max(36, texts.implicitHeight + 16)
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: 4
+        color: root.highlightedForEditing ? Qt.rgba(0, 0.47, 0.84, 0.08) : root.down ? "#ebebeb" : root.hovered ? "#f3f3f3" : "#fbfbfb"
+        border.width: 1
+        border.color: root.highlightedForEditing ? "#0078d4" : "#e5e5e5"
+    }
+
+    contentItem: Item {
+        implicitHeight: texts.implicitHeight
+
+        Row {
+            id: warning
+
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.commandsError !== ""
+            width: visible ? 26 : 0
+
+            Rectangle {
+                objectName: "scriptErrorMark"
+                width: 18
+                height: 18
+                radius: 9
+                color: "#c42b1c"
+
+                Label {
+                    anchors.centerIn: parent
+                    text: "!"
+                    color: "white"
+                    font.pixelSize: 12
+                    font.weight: Font.Bold
+                }
+            }
+        }
+
+        Column {
+            id: texts
+
+            anchors.left: warning.right
+            anchors.leftMargin: warning.visible ? 0 : 12
+            anchors.right: actions.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Label {
+                objectName: "programName"
+                width: parent.width
+                text: root.programName
+                font.pixelSize: 14
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "programDescription"
+                width: parent.width
+                visible: root.description !== ""
+                text: root.description
+                color: "#616161"
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "programScriptError"
+                width: parent.width
+                visible: root.commandsError !== ""
+                text: Localization.text("failureMessages.scriptError", [root.commandsError])
+                color: "#c42b1c"
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+        }
+
+        Row {
+            id: actions
+
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+
+            CheckBox {
+                objectName: "programCheckBox"
+                visible: !root.editMode
+                checked: root.selected
+                onToggled: {
+                    root.selectionChanged(checkState === Qt.Checked);
+                    // The box shows the feed's state, which follows once the tick is applied.
+                    checked = Qt.binding(() => root.selected);
+                }
+            }
+            ToolButton {
+                objectName: "programDeleteButton"
+                visible: root.editMode
+                icon.source: Icons.remove
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.text("delete")
+                onClicked: root.deleteClicked()
+            }
+        }
+    }
+}
