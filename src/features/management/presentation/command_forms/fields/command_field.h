@@ -9,7 +9,7 @@
 namespace vantrel {
 
 /// One field of a command form. It gives its part of the command line and can be emptied.
-class CommandField : public ChangeNotifier {
+class CommandField : public vantrel::ChangeNotifier {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")

@@ -9,7 +9,7 @@
 namespace vantrel {
 
 /// A path field, filled by typing or through the file or folder dialog. Always required.
-class FileCommandField : public KeyedCommandField {
+class FileCommandField : public vantrel::KeyedCommandField {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")

@@ -11,7 +11,7 @@ namespace vantrel {
 
 /// An ordered group of fields, with an optional heading. Its rows (roles "field", the child
 /// object, and "fieldType") change in place when children come and go.
-class GroupCommandField : public CommandField {
+class GroupCommandField : public vantrel::CommandField {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")
@@ -51,7 +51,7 @@ private:
 };
 
 /// A group whose children the user adds and removes (the arguments of an execute command).
-class GroupEditableCommandField : public GroupCommandField {
+class GroupEditableCommandField : public vantrel::GroupCommandField {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")

@@ -10,7 +10,7 @@
 namespace vantrel {
 
 /// A field that gives its long option followed by its text.
-class KeyedCommandField : public CommandField {
+class KeyedCommandField : public vantrel::CommandField {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")

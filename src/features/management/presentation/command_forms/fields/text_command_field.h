@@ -5,7 +5,7 @@
 namespace vantrel {
 
 /// A free text field; the exit-code field takes digits only.
-class TextCommandField : public KeyedCommandField {
+class TextCommandField : public vantrel::KeyedCommandField {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command forms")

@@ -14,7 +14,7 @@ namespace vantrel {
 
 /// The form of one command kind: its fields give the tokens of one command line, which the
 /// script parser turns into the command.
-class CommandForm : public ChangeNotifier {
+class CommandForm : public vantrel::ChangeNotifier {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the command form providers")

@@ -7,7 +7,7 @@
 namespace vantrel {
 
 /// The form of a copy command.
-class CommandFormCopy : public SourceDestinationCommandForm {
+class CommandFormCopy : public vantrel::SourceDestinationCommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

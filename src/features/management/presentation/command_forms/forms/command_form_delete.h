@@ -7,7 +7,7 @@
 namespace vantrel {
 
 /// The form of a delete command.
-class CommandFormDelete : public TargetCommandForm {
+class CommandFormDelete : public vantrel::TargetCommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

@@ -9,7 +9,7 @@
 namespace vantrel {
 
 /// The form of an execute command: executable path, expected exit code, arguments.
-class CommandFormExecute : public CommandForm {
+class CommandFormExecute : public vantrel::CommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

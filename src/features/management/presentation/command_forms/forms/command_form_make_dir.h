@@ -7,7 +7,7 @@
 namespace vantrel {
 
 /// The form of a makedir command.
-class CommandFormMakeDir : public TargetCommandForm {
+class CommandFormMakeDir : public vantrel::TargetCommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

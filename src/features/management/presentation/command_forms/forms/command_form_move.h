@@ -7,7 +7,7 @@
 namespace vantrel {
 
 /// The form of a move command.
-class CommandFormMove : public SourceDestinationCommandForm {
+class CommandFormMove : public vantrel::SourceDestinationCommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

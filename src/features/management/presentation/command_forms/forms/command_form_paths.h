@@ -6,7 +6,7 @@
 namespace vantrel {
 
 /// A form with a source and a destination path (copy, move).
-class SourceDestinationCommandForm : public CommandForm {
+class SourceDestinationCommandForm : public vantrel::CommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")
@@ -38,7 +38,7 @@ private:
 };
 
 /// A form with one target path (delete, make directory).
-class TargetCommandForm : public CommandForm {
+class TargetCommandForm : public vantrel::CommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")

@@ -10,7 +10,7 @@
 namespace vantrel {
 
 /// The add-command pane: the chosen kind with its form, and adding or updating a command.
-class AddCommandScreenViewModel : public ProviderViewModel {
+class AddCommandScreenViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Whether a command picked in the commands pane is being edited.

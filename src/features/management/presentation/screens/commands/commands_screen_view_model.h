@@ -14,7 +14,7 @@ namespace vantrel {
 
 /// The commands pane: the edited entry's command list, the command picked for editing, and
 /// for script storage the script path row.
-class CommandsScreenViewModel : public ProviderViewModel {
+class CommandsScreenViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// "loading", "error" or "data": the state of the command list.

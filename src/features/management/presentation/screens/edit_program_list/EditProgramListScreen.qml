@@ -99,9 +99,7 @@ Page {
             anchors.bottom: parent.bottom
             active: page.viewModel.editMode
             visible: active
-            sourceComponent: Component {
-                ProgramEditorArea {}
-            }
+            source: "ProgramEditorArea.qml"
         }
     }
 

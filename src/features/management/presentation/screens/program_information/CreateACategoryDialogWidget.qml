@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQml.Models
 import Vantrel
 
 // The category dialog: creates a category, or renames the one selected for edition.
@@ -15,21 +16,18 @@ Dialog {
     width: Math.min(420, (Overlay.overlay ? Overlay.overlay.width : 420) - 32)
     closePolicy: Popup.CloseOnEscape
 
-    property CategoryDialogViewModel viewModel: null
+    // The view model lives while the dialog is open, so each opening starts afresh.
+    readonly property CategoryDialogViewModel viewModel: modelInstance.object as CategoryDialogViewModel
 
-    onAboutToShow: viewModel = dialogModel.createObject(root)
-    onClosed: {
-        if (viewModel)
-            viewModel.destroy();
-        viewModel = null;
-    }
     onRejected: {
         if (viewModel)
             viewModel.cancel();
     }
 
-    Component {
-        id: dialogModel
+    Instantiator {
+        id: modelInstance
+
+        active: root.visible
 
         CategoryDialogViewModel {
             onFinished: root.close()
@@ -63,15 +61,24 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: RowLayout {
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+        }
+
         Button {
             objectName: "categoryCancelButton"
+            Layout.bottomMargin: 16
             text: Localization.text("cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: root.reject()
         }
 
         Button {
             objectName: "categoryConfirmButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
             highlighted: true
             text: root.viewModel && root.viewModel.renaming ? Localization.text("update") : Localization.text("create")
             onClicked: root.viewModel.confirm()

@@ -46,13 +46,15 @@ Item {
                 displayText: currentIndex < 0 && root.viewModel.categories.count > 0 ? Localization.text("category") : currentText
                 onActivated: index => root.viewModel.selectCategory(root.viewModel.categories.valueAt(index, "categoryId"))
                 delegate: ItemDelegate {
+                    id: option
+
                     required property int index
                     required property var model
 
                     width: combo.width
                     text: root.viewModel.categories.count > 0 ? model.categoryName : model.modelData
                     contentItem: Label {
-                        text: parent.text
+                        text: option.text
                         elide: Text.ElideRight
                     }
                 }

@@ -12,7 +12,7 @@ class CreateCategoryViewModel;
 class FailureConverter;
 
 /// The category dialog: creates a category, or renames the one selected for edition.
-class CategoryDialogViewModel : public ProviderViewModel {
+class CategoryDialogViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Whether the dialog renames the category selected for edition.

@@ -16,7 +16,7 @@ namespace vantrel {
 class AddProgramEntryViewModel;
 
 /// The program information pane: the entry's own fields, the category chooser and the save.
-class ProgramInformationViewModel : public ProviderViewModel {
+class ProgramInformationViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Whether a stored program is being edited (the save button then updates it).
