@@ -56,8 +56,18 @@ Pane {
             Layout.fillWidth: true
             visible: root.viewModel.editing
             text: Localization.text("cancelCommandEditing")
-            palette.button: "#c42b1c"
-            palette.buttonText: "white"
+            contentItem: Label {
+                text: Localization.text("cancelCommandEditing")
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            background: Rectangle {
+                implicitHeight: 32
+                radius: 4
+                color: parent.down ? "#a4262c" : "#c42b1c"
+            }
             onClicked: root.viewModel.cancelEditing()
         }
 

@@ -1,17 +1,31 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vantrel
 
 // The editor area of the home page in edit mode: program information, commands and, for
 // entries whose commands are stored in the catalogue, the add-command pane, in equal widths.
-Item {
+// In a narrow window the panes keep a usable width and the area scrolls sideways.
+Flickable {
     id: root
 
     objectName: "editorArea"
 
+    readonly property int paneCount: commands.viewModel.script ? 2 : 3
+    readonly property real minimumPaneWidth: 200
+
+    clip: true
+    contentWidth: Math.max(width, paneCount * minimumPaneWidth + (paneCount - 1) * 32)
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentWidth > width
+    ScrollBar.horizontal: ScrollBar {}
+
     RowLayout {
-        anchors.fill: parent
+        width: root.contentWidth
+        height: root.height
         spacing: 0
 
         ProgramInformationScreen {
