@@ -3,6 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vantrel
 
+// The form components reach the pane from a Loader, which Qt 6.4 refuses for bound
+// components, so this file is not bound and its components use the outer ids.
+// qmllint disable unqualified
+
 // The add-command pane: the kind chooser, the kind's form, and add / update / cancel.
 Pane {
     id: root
@@ -52,6 +56,8 @@ Pane {
         }
 
         Button {
+            id: cancelButton
+
             objectName: "cancelCommandEditingButton"
             Layout.fillWidth: true
             visible: root.viewModel.editing
@@ -66,7 +72,7 @@ Pane {
             background: Rectangle {
                 implicitHeight: 32
                 radius: 4
-                color: parent.down ? "#a4262c" : "#c42b1c"
+                color: cancelButton.down ? "#a4262c" : "#c42b1c"
             }
             onClicked: root.viewModel.cancelEditing()
         }

@@ -1,6 +1,10 @@
 import QtQuick
 import Vantrel
 
+// The form components reach the pane from a Loader, which Qt 6.4 refuses for bound
+// components, so this file is not bound and its components use the outer ids.
+// qmllint disable unqualified
+
 // One child of a field group, rendered by the element of its type.
 Loader {
     id: root

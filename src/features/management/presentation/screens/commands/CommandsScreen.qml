@@ -5,12 +5,29 @@ import QtQuick.Layouts
 import Vantrel
 
 // The commands pane: the edited entry's command list; for a script entry, the script path row.
-Pane {
+Page {
     id: root
 
+    /// Shown alone on its own route (with a title), or as a pane of the home page's editor.
+    property bool standalone: true
+
     objectName: "commandsScreen"
-    padding: 0
+    padding: standalone ? 24 : 0
+    topPadding: standalone ? 4 : 0
     background: null
+
+    header: Label {
+        objectName: "pageTitle"
+        visible: root.standalone
+        height: root.standalone ? implicitHeight : 0
+        text: Localization.text("programActionsEditor")
+        leftPadding: 24
+        topPadding: 20
+        bottomPadding: 12
+        font.pixelSize: 28
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+    }
 
     readonly property CommandsScreenViewModel viewModel: CommandsScreenViewModel {}
 

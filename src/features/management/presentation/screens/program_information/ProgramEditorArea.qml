@@ -43,6 +43,7 @@ Flickable {
         CommandsScreen {
             id: commands
 
+            standalone: false
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
