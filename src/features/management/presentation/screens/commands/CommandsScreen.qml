@@ -84,28 +84,15 @@ Page {
                 text: "loading"
             }
 
-            Column {
+            StandardFailureIndicatorWidget {
                 objectName: "commandsError"
                 anchors.centerIn: parent
                 width: parent.width
-                spacing: 8
                 visible: root.viewModel.state === "error"
-
-                StandardFailureIndicatorWidget {
-                    width: parent.width
-                    imageSource: "qrc:/qt/qml/Vantrel/assets/vectors/vec_script.svg"
-                    imageWidth: 120
-                    message: Localization.text("failureMessages.fileNotFound")
-                }
-
-                Label {
-                    objectName: "commandsErrorText"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: "#c42b1c"
-                    text: root.viewModel.errorText
-                }
+                imageSource: "qrc:/qt/qml/Vantrel/assets/vectors/vec_script.svg"
+                imageWidth: 120
+                // A script that does not parse says where and why; other failures have no text.
+                message: root.viewModel.errorText !== "" ? Localization.text("failureMessages.scriptError", [root.viewModel.errorText]) : Localization.text("failureMessages.fileNotFound")
             }
 
             StandardFailureIndicatorWidget {
