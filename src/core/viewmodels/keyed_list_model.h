@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +16,7 @@ namespace vantrel {
 /// changed), never a reset, so a view keeps its scroll position, focus and delegates.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     /// One row: its key (unique in the list) and one value per role, in role order.

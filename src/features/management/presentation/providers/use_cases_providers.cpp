@@ -4,6 +4,7 @@
 #include "core/data/database/native_database.h"
 #include "core/providers/data_source_providers.h"
 #include "features/management/presentation/providers/command_parser_providers.h"
+#include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 
@@ -60,6 +61,33 @@ const Provider<std::shared_ptr<GetFeedStreamUsecase>> getFeedStreamUsecaseProvid
             ref.watch(categoryDataSourceProvider), ref.watch(programDataSourceProvider),
             ref.watch(selectedCategoriesStateProvider), ref.watch(selectedProgramsProvider),
             ref.watch(feedCommandsCacheProvider));
+    }};
+
+const Provider<std::shared_ptr<SaveProgramScriptFileUsecase>> saveProgramScriptFileUsecaseProvider{
+    QStringLiteral("saveProgramScriptFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<SaveProgramScriptFileUsecase>(
+            ref.watch(scriptFileDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<SaveProgramCommandsUsecase>> saveProgramCommandsUsecaseProvider{
+    QStringLiteral("saveProgramCommandsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
+        return std::make_shared<SaveProgramCommandsUsecase>(ref.watch(commandDataSourceProvider));
+    }};
+
+const Provider<std::shared_ptr<AddNewProgramEntryUsecase>> addNewProgramEntryUsecaseProvider{
+    QStringLiteral("addNewProgramEntryUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<AddNewProgramEntryUsecase>(
+            ref.watch(categoryDataSourceProvider), ref.watch(programDataSourceProvider),
+            ref.watch(saveProgramScriptFileUsecaseProvider),
+            ref.watch(saveProgramCommandsUsecaseProvider),
+            ref.watch(getEditingProgramIdUsecaseProvider));
+    }};
+
+const Provider<std::shared_ptr<GetEditableProgramUsecase>> getEditableProgramUsecaseProvider{
+    QStringLiteral("getEditableProgramUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<GetEditableProgramUsecase>(
+            ref.watch(programDataSourceProvider), ref.watch(getProgramCommandsUsecaseProvider),
+            ref.watch(scriptFileDataSourceProvider));
     }};
 
 }  // namespace vantrel

@@ -86,17 +86,26 @@ Page {
             anchors.bottom: parent.bottom
             // Two fifths beside the editor, but never so narrow that the names cannot be read.
             width: page.viewModel.editMode ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
-            onCategoryEditRequested: categoryId => page.categoryEditRequested(categoryId)
+            onCategoryEditRequested: categoryId => {
+                page.categoryEditRequested(categoryId);
+                categoryDialog.open();
+            }
         }
 
-        Item {
-            objectName: "editorArea"
+        Loader {
+            objectName: "editorAreaLoader"
             anchors.left: feed.right
             anchors.leftMargin: body.gap
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            visible: page.viewModel.editMode
+            active: page.viewModel.editMode
+            visible: active
+            source: "ProgramEditorArea.qml"
         }
+    }
+
+    CreateACategoryDialogWidget {
+        id: categoryDialog
     }
 }

@@ -1,6 +1,7 @@
 #include "features/management/presentation/screens/edit_program_list/edit_program_list_view_model.h"
 
 #include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 
 namespace vantrel {
@@ -18,6 +19,7 @@ void EditProgramListViewModel::setEditMode(bool enabled) {
     if (enabled) return;
     container().set(selectedProgramIdForEditingProvider, std::optional<QString>());
     container().set(selectedCategoryIdForEditionProvider, std::optional<QString>());
+    container().set(selectedCommandIdProvider, std::optional<QString>());
 }
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include "app/router.h"
 #include "core/providers/directory_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "features/settings/presentation/providers/controller_providers.h"
@@ -99,6 +100,8 @@ void ProgramsFeedViewModel::clickProgram(const QString& programId) {
     if (row < 0) return;
     if (m_editMode) {
         container().set(selectedProgramIdForEditingProvider, std::optional<QString>(programId));
+        // A half-typed command belongs to the entry that was being edited.
+        container().read(selectedCommandFormProvider).second->reset();
         Q_EMIT programSelectedForEditing(programId);
         return;
     }

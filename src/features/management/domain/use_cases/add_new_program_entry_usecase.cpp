@@ -1,0 +1,31 @@
+#include "features/management/domain/use_cases/add_new_program_entry_usecase.h"
+
+namespace vantrel {
+
+QCoro::Task<AddNewProgramEntryUsecase::ResultType> AddNewProgramEntryUsecase::call(
+    QString categoryId, QList<BaseCommand> commands, std::optional<QString> description,
+    bool forcedInstall, QString name, ProgramCommandStorageType storageType, QString scriptPath,
+    bool selectedByDefault) const {
+    // Copied into the frame: this object may be gone before the stores answer.
+    const auto categories = m_categoryDataSource;
+    const auto programs = m_programDataSource;
+    const auto saveScriptFile = m_saveScriptFile;
+    const auto saveCommands = m_saveCommands;
+    const QString id = m_getEditingProgramId->call();
+
+    const bool categoryExists = co_await categories->checkExistenceById(categoryId);
+    if (!categoryExists) {
+        co_return ResultType::failure(std::make_shared<InvalidFieldFailure>());
+    }
+    Program program(id, categoryId, name, description, selectedByDefault, forcedInstall,
+                    storageType);
+    co_await programs->insert(std::move(program));
+    if (storageType == ProgramCommandStorageType::script) {
+        co_await saveScriptFile->call(id, scriptPath);
+    } else {
+        co_await saveCommands->call(std::move(commands), id);
+    }
+    co_return ResultType::success(id);
+}
+
+}  // namespace vantrel

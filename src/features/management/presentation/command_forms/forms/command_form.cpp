@@ -1,0 +1,22 @@
+#include "features/management/presentation/command_forms/forms/command_form.h"
+
+namespace vantrel {
+
+CommandForm::CommandForm(QString commandKeyword, std::shared_ptr<GroupCommandField> fieldGroup,
+                         std::shared_ptr<FormKey> formKey)
+    : m_commandKeyword(std::move(commandKeyword)),
+      m_fieldGroup(std::move(fieldGroup)),
+      m_formKey(std::move(formKey)) {
+    m_formKey->addValidator(this, [group = m_fieldGroup] { return group->isValid(); });
+}
+
+QStringList CommandForm::arguments() const {
+    return QStringList{m_commandKeyword} + m_fieldGroup->getArguments();
+}
+
+void CommandForm::reset() {
+    m_fieldGroup->reset();
+    notifyListeners();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/data/entities/commands/base_command.h"
+#include "core/forms/form_key.h"
+#include "core/providers/change_notifier.h"
+#include "features/management/presentation/command_forms/fields/group_command_field.h"
+
+namespace vantrel {
+
+/// The form of one command kind: its fields give the tokens of one command line, which the
+/// script parser turns into the command.
+class CommandForm : public vantrel::ChangeNotifier {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the command form providers")
+    Q_PROPERTY(QString commandKeyword READ commandKeyword CONSTANT)
+public:
+    CommandForm(QString commandKeyword, std::shared_ptr<GroupCommandField> fieldGroup,
+                std::shared_ptr<FormKey> formKey);
+
+    [[nodiscard]] const QString& commandKeyword() const { return m_commandKeyword; }
+    [[nodiscard]] const std::shared_ptr<GroupCommandField>& fieldGroup() const {
+        return m_fieldGroup;
+    }
+    [[nodiscard]] const std::shared_ptr<FormKey>& formKey() const { return m_formKey; }
+
+    /// Whether every field of the form passes its validator.
+    [[nodiscard]] bool validate() const { return m_formKey->validate(); }
+    /// The command line: the keyword, then each field's tokens in order.
+    [[nodiscard]] QStringList arguments() const;
+    /// Empties every field.
+    void reset();
+    /// Fills the fields with the values of command, which is of the form's own kind.
+    virtual void updateForm(const BaseCommand& command) = 0;
+
+private:
+    QString m_commandKeyword;
+    std::shared_ptr<GroupCommandField> m_fieldGroup;
+    std::shared_ptr<FormKey> m_formKey;
+};
+
+using CommandFormPtr = std::shared_ptr<CommandForm>;
+
+}  // namespace vantrel

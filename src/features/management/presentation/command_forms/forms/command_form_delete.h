@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "core/viewmodels/text_editing_controller.h"
+#include "features/management/presentation/command_forms/forms/command_form_paths.h"
+
+namespace vantrel {
+
+/// The form of a delete command.
+class CommandFormDelete : public vantrel::TargetCommandForm {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its provider")
+public:
+    using TargetCommandForm::TargetCommandForm;
+    void updateForm(const BaseCommand& command) override;
+};
+
+extern const Provider<std::shared_ptr<CommandFormDelete>> commandFormDeleteProvider;
+extern const Provider<std::shared_ptr<FormKey>> commandFormDeleteKeyProvider;
+extern const Provider<std::shared_ptr<FileCommandField>> commandFormDeleteTargetFieldProvider;
+extern const Provider<std::shared_ptr<TextEditingController>>
+    commandFormDeleteSourceControllerProvider;
+
+}  // namespace vantrel

@@ -1,0 +1,81 @@
+#include "features/management/presentation/command_forms/forms/command_form_execute.h"
+
+#include "core/localization/translator.h"
+#include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
+
+namespace vantrel {
+
+CommandFormExecute::CommandFormExecute(std::shared_ptr<GroupEditableCommandField> arguments,
+                                       std::shared_ptr<TextCommandField> exitCode,
+                                       std::shared_ptr<FileCommandField> filePath,
+                                       std::shared_ptr<FormKey> formKey,
+                                       KeyedCommandField::Validator argumentValidator)
+    : CommandForm(QStringLiteral("exec"),
+                  std::make_shared<GroupCommandField>(
+                      std::vector<GroupCommandField::FieldPtr>{filePath, exitCode, arguments}),
+                  std::move(formKey)),
+      m_arguments(std::move(arguments)),
+      m_exitCode(std::move(exitCode)),
+      m_filePath(std::move(filePath)),
+      m_argumentValidator(std::move(argumentValidator)) {}
+
+void CommandFormExecute::updateForm(const BaseCommand& command) {
+    const auto* execute = command.as<CommandExecute>();
+    if (!execute) return;
+    m_filePath->updateField(execute->executableFile().path());
+    const auto code = execute->expectedExitCode();
+    m_exitCode->updateField(code ? QString::number(*code) : QString());
+    std::vector<GroupCommandField::FieldPtr> children;
+    // Loaded arguments carry no label, added ones do.
+    for (const QString& argument : execute->arguments()) {
+        children.push_back(std::make_shared<TextCommandField>(
+            QStringLiteral("--argument"), std::make_shared<TextEditingController>(argument),
+            m_argumentValidator));
+    }
+    m_arguments->replaceChildren(std::move(children));
+}
+
+const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey{
+    QStringLiteral("commandFormExecuteFormKey"), Lifetime::autoDispose,
+    [](Ref&) { return std::make_shared<FormKey>(); }};
+
+const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider{
+    QStringLiteral("commandFormExecuteFilePathFieldProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return makeFileField(ref, QStringLiteral("--path"),
+                             std::make_shared<TextEditingController>(),
+                             QStringList{QStringLiteral("exe"), QStringLiteral("bat"),
+                                         QStringLiteral("cmd"), QStringLiteral("msi")});
+    }};
+
+const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider{
+    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose, [](Ref&) {
+        return std::make_shared<TextCommandField>(QStringLiteral("--exit-code"),
+                                                  std::make_shared<TextEditingController>(),
+                                                  KeyedCommandField::Validator{}, QString(), true);
+    }};
+
+const Provider<std::shared_ptr<GroupEditableCommandField>>
+    commandFormExecuteArgumentGroupFieldProvider{
+        QStringLiteral("commandFormExecuteArgumentGroupFieldProvider"), Lifetime::autoDispose,
+        [](Ref& ref) {
+            auto translator = ref.watch(translatorProvider);
+            auto required = requiredFieldValidator(ref);
+            return std::make_shared<GroupEditableCommandField>(
+                [translator, required] {
+                    return std::make_shared<TextCommandField>(
+                        QStringLiteral("--argument"), std::make_shared<TextEditingController>(),
+                        required, translator->tr(QStringLiteral("argument")));
+                },
+                translator->tr(QStringLiteral("arguments")));
+        }};
+
+const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider{
+    QStringLiteral("commandFormExecuteProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<CommandFormExecute>(
+            ref.watch(commandFormExecuteArgumentGroupFieldProvider),
+            ref.watch(commandFormExecuteExitCodeFieldProvider),
+            ref.watch(commandFormExecuteFilePathFieldProvider),
+            ref.watch(commandFormExecuteFormKey), requiredFieldValidator(ref));
+    }};
+
+}  // namespace vantrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "features/management/presentation/command_forms/fields/file_command_field.h"
+#include "features/management/presentation/command_forms/fields/group_command_field.h"
+#include "features/management/presentation/command_forms/fields/text_command_field.h"
+#include "features/management/presentation/command_forms/forms/command_form.h"
+
+namespace vantrel {
+
+/// The form of an execute command: executable path, expected exit code, arguments.
+class CommandFormExecute : public vantrel::CommandForm {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its provider")
+    Q_PROPERTY(vantrel::FileCommandField* filePathField READ filePathField CONSTANT)
+    Q_PROPERTY(vantrel::TextCommandField* exitCodeField READ exitCodeField CONSTANT)
+    Q_PROPERTY(
+        vantrel::GroupEditableCommandField* argumentGroupField READ argumentGroupField CONSTANT)
+public:
+    CommandFormExecute(std::shared_ptr<GroupEditableCommandField> arguments,
+                       std::shared_ptr<TextCommandField> exitCode,
+                       std::shared_ptr<FileCommandField> filePath, std::shared_ptr<FormKey> formKey,
+                       KeyedCommandField::Validator argumentValidator = {});
+
+    [[nodiscard]] FileCommandField* filePathField() const { return m_filePath.get(); }
+    [[nodiscard]] TextCommandField* exitCodeField() const { return m_exitCode.get(); }
+    [[nodiscard]] GroupEditableCommandField* argumentGroupField() const {
+        return m_arguments.get();
+    }
+
+    void updateForm(const BaseCommand& command) override;
+
+private:
+    std::shared_ptr<GroupEditableCommandField> m_arguments;
+    std::shared_ptr<TextCommandField> m_exitCode;
+    std::shared_ptr<FileCommandField> m_filePath;
+    KeyedCommandField::Validator m_argumentValidator;
+};
+
+extern const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider;
+extern const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey;
+extern const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider;
+extern const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider;
+extern const Provider<std::shared_ptr<GroupEditableCommandField>>
+    commandFormExecuteArgumentGroupFieldProvider;
+
+}  // namespace vantrel

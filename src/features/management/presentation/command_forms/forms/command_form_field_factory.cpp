@@ -1,0 +1,21 @@
+#include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
+
+#include "core/providers/global_validators.h"
+#include "core/providers/path_providers.h"
+
+namespace vantrel {
+
+KeyedCommandField::Validator requiredFieldValidator(Ref& ref) {
+    auto validators = ref.watch(textFieldValidatorsProvider);
+    return [validators](const QString& text) { return validators->textRequiredValidator(text); };
+}
+
+std::shared_ptr<FileCommandField> makeFileField(Ref& ref, const QString& key,
+                                                std::shared_ptr<TextEditingController> controller,
+                                                std::optional<QStringList> allowedExtensions) {
+    return std::make_shared<FileCommandField>(
+        key, std::move(controller), ref.watch(selectFileUsecaseProvider),
+        requiredFieldValidator(ref), std::move(allowedExtensions));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+#include "core/viewmodels/text_editing_controller.h"
+#include "features/management/presentation/command_forms/forms/command_form_paths.h"
+
+namespace vantrel {
+
+/// The form of a move command.
+class CommandFormMove : public vantrel::SourceDestinationCommandForm {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its provider")
+public:
+    using SourceDestinationCommandForm::SourceDestinationCommandForm;
+    void updateForm(const BaseCommand& command) override;
+};
+
+extern const Provider<std::shared_ptr<CommandFormMove>> commandFormMoveProvider;
+extern const Provider<std::shared_ptr<FormKey>> commandFormMoveKeyProvider;
+extern const Provider<std::shared_ptr<FileCommandField>> commandFormMoveSourceFieldProvider;
+extern const Provider<std::shared_ptr<TextEditingController>>
+    commandFormMoveSourceControllerProvider;
+extern const Provider<std::shared_ptr<FileCommandField>> commandFormMoveDestinationFieldProvider;
+extern const Provider<std::shared_ptr<TextEditingController>>
+    commandFormMoveDestinationControllerProvider;
+
+}  // namespace vantrel

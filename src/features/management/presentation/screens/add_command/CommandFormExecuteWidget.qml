@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// The execute form: executable (file button only), expected exit code (digits), arguments.
+ColumnLayout {
+    id: root
+
+    property CommandFormExecute form
+
+    objectName: "commandFormExecute"
+    spacing: 8
+
+    FileCommandFieldWidget {
+        objectName: "executablePathField"
+        Layout.fillWidth: true
+        field: root.form ? root.form.filePathField : null
+        label: Localization.text("filePath")
+        folderButton: false
+    }
+
+    TextCommandFieldWidget {
+        objectName: "exitCodeField"
+        Layout.fillWidth: true
+        field: root.form ? root.form.exitCodeField : null
+        label: Localization.text("exitCode")
+    }
+
+    GroupCommandFieldWidget {
+        objectName: "argumentGroup"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        group: root.form ? root.form.argumentGroupField : null
+    }
+}

@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// A path box with its required-field message, and file and folder buttons.
+RowLayout {
+    id: root
+
+    property FileCommandField field
+    property string label
+    property bool fileButton: true
+    property bool folderButton: true
+
+    spacing: 8
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
+        spacing: 2
+
+        TextField {
+            objectName: "fieldInput"
+            Layout.fillWidth: true
+            placeholderText: root.label
+            text: root.field ? root.field.text : ""
+            onTextEdited: root.field.text = text
+        }
+
+        FieldErrorLabel {
+            objectName: "fieldError"
+            Layout.fillWidth: true
+            text: root.field ? root.field.error : ""
+        }
+    }
+
+    Button {
+        objectName: "pickFileButton"
+        Layout.alignment: Qt.AlignTop
+        visible: root.fileButton
+        icon.source: Icons.openFile
+        icon.width: 16
+        icon.height: 16
+        onClicked: root.field.openFilePicker(false)
+    }
+
+    Button {
+        objectName: "pickFolderButton"
+        Layout.alignment: Qt.AlignTop
+        visible: root.folderButton
+        icon.source: Icons.openFolder
+        icon.width: 16
+        icon.height: 16
+        onClicked: root.field.openFilePicker(true)
+    }
+}

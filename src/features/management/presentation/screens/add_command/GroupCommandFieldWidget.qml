@@ -1,0 +1,77 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// A group of fields: its heading with an add button when editable, then its children in a
+// scrolling list, each with a remove button when editable.
+ColumnLayout {
+    id: root
+
+    property GroupEditableCommandField group
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        Label {
+            Layout.fillWidth: true
+            text: root.group ? root.group.groupLabel : ""
+            font.bold: true
+            elide: Text.ElideRight
+        }
+
+        Button {
+            objectName: "addChildButton"
+            visible: root.group !== null
+            flat: true
+            icon.source: Icons.add
+            icon.width: 16
+            icon.height: 16
+            onClicked: root.group.addChildCommand()
+        }
+    }
+
+    ListView {
+        id: children
+
+        objectName: "groupChildren"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.minimumHeight: 40
+        clip: true
+        spacing: 8
+        model: root.group ? root.group.children : null
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: RowLayout {
+            id: row
+
+            required property int index
+            required property CommandField field
+
+            objectName: "childRow_" + index
+            width: children.width
+            spacing: 8
+
+            CommandFieldWidget {
+                Layout.fillWidth: true
+                child: row.field
+                position: row.index
+            }
+
+            Button {
+                objectName: "removeChildButton"
+                Layout.alignment: Qt.AlignTop
+                                flat: true
+                icon.source: Icons.remove
+                icon.width: 16
+                icon.height: 16
+                onClicked: root.group.removeAt(row.index)
+            }
+        }
+    }
+}

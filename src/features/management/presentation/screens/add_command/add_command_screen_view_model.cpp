@@ -1,0 +1,58 @@
+#include "features/management/presentation/screens/add_command/add_command_screen_view_model.h"
+
+#include "features/management/presentation/viewmodels/add_command_controller.h"
+
+namespace vantrel {
+
+AddCommandScreenViewModel::AddCommandScreenViewModel(QObject* parent) : ProviderViewModel(parent) {
+    follow(addCommandControllerProvider, [](const auto&) {});
+    follow(selectedCommandIdProvider, [this](const std::optional<QString>& id) {
+        m_editing = id.has_value();
+        Q_EMIT changed();
+    });
+    follow(selectedCommandNameStateProvider, [this](CommandName name) {
+        const auto it = std::find(kAllCommandNames.begin(), kAllCommandNames.end(), name);
+        m_kindIndex = int(it - kAllCommandNames.begin());
+        m_parseError.clear();
+        Q_EMIT changed();
+    });
+    follow(selectedCommandFormProvider, [this](const CommandFormEntry& entry) {
+        if (entry.second == m_form) return;
+        m_form = entry.second;
+        Q_EMIT changed();
+    });
+}
+
+QString AddCommandScreenViewModel::kind() const {
+    return commandNameText(kAllCommandNames[std::size_t(m_kindIndex)]);
+}
+
+void AddCommandScreenViewModel::chooseKind(int index) {
+    if (index < 0 || index >= int(kAllCommandNames.size())) return;
+    container().set(selectedCommandNameStateProvider, kAllCommandNames[std::size_t(index)]);
+}
+
+bool AddCommandScreenViewModel::addOrUpdateCommand() {
+    auto controller = container().read(addCommandControllerProvider);
+    const auto outcome = controller->addNewCommand();
+    const QString error =
+        outcome.kind == AddCommandController::Outcome::parseFailed ? outcome.message : QString();
+    if (error != m_parseError) {
+        m_parseError = error;
+        Q_EMIT changed();
+    }
+    if (outcome.kind != AddCommandController::Outcome::added) return false;
+    controller->reset();
+    return true;
+}
+
+void AddCommandScreenViewModel::cancelEditing() {
+    container().set(selectedCommandIdProvider, std::optional<QString>());
+    container().read(addCommandControllerProvider)->reset();
+    if (!m_parseError.isEmpty()) {
+        m_parseError.clear();
+        Q_EMIT changed();
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQml.Models
+import Vantrel
+
+// The category dialog: creates a category, or renames the one selected for edition.
+Dialog {
+    id: root
+
+    objectName: "createCategoryDialog"
+    modal: true
+    title: Localization.text("createCategory")
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, (Overlay.overlay ? Overlay.overlay.width : 420) - 32)
+    closePolicy: Popup.CloseOnEscape
+
+    // The view model lives while the dialog is open, so each opening starts afresh.
+    readonly property CategoryDialogViewModel viewModel: modelInstance.object as CategoryDialogViewModel
+
+    onRejected: {
+        if (viewModel)
+            viewModel.cancel();
+    }
+
+    Instantiator {
+        id: modelInstance
+
+        active: root.visible
+
+        CategoryDialogViewModel {
+            onFinished: root.close()
+        }
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 8
+
+        TextField {
+            objectName: "categoryNameField"
+            Layout.fillWidth: true
+            placeholderText: Localization.text("newCategoryName")
+            text: root.viewModel && root.viewModel.nameController ? root.viewModel.nameController.text : ""
+            onTextEdited: {
+                root.viewModel.nameController.text = text;
+                root.viewModel.nameEdited();
+            }
+            onAccepted: root.viewModel.confirm()
+        }
+
+        Label {
+            objectName: "categoryFailure"
+            Layout.fillWidth: true
+            visible: root.viewModel !== null && root.viewModel.hasFailure
+            text: root.viewModel ? root.viewModel.failureText : ""
+            color: "#c42b1c"
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Button {
+            objectName: "categoryCancelButton"
+            Layout.bottomMargin: 16
+            text: Localization.text("cancel")
+            onClicked: root.reject()
+        }
+
+        Button {
+            objectName: "categoryConfirmButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
+            highlighted: true
+            text: root.viewModel && root.viewModel.renaming ? Localization.text("update") : Localization.text("create")
+            onClicked: root.viewModel.confirm()
+        }
+    }
+}

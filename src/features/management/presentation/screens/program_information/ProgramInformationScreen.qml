@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The program information pane: the entry's name, description, category, flags and storage
+// type, with the save button at the bottom.
+Pane {
+    id: root
+
+    objectName: "programInformationScreen"
+    padding: 0
+    background: null
+
+    readonly property ProgramInformationViewModel viewModel: ProgramInformationViewModel {}
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            TextField {
+                objectName: "programNameField"
+                Layout.fillWidth: true
+                placeholderText: Localization.text("programName")
+                text: root.viewModel.nameController ? root.viewModel.nameController.text : ""
+                onTextEdited: root.viewModel.nameController.text = text
+            }
+
+            FieldErrorLabel {
+                objectName: "programNameError"
+                Layout.fillWidth: true
+                text: root.viewModel.nameError
+            }
+        }
+
+        TextField {
+            objectName: "programDescriptionField"
+            Layout.fillWidth: true
+            placeholderText: Localization.text("descriptionOptional")
+            text: root.viewModel.descriptionController ? root.viewModel.descriptionController.text : ""
+            onTextEdited: root.viewModel.descriptionController.text = text
+        }
+
+        SelectCategoryWidget {
+            Layout.fillWidth: true
+            viewModel: root.viewModel
+            onCreateCategoryRequested: {
+                root.viewModel.prepareCategoryDialog();
+                categoryDialog.open();
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Label {
+                Layout.fillWidth: true
+                text: Localization.text("forced")
+                elide: Text.ElideRight
+            }
+
+            Switch {
+                objectName: "forcedInstallSwitch"
+                checked: root.viewModel.forcedInstall
+                onToggled: root.viewModel.setForcedInstall(checked)
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Label {
+                Layout.fillWidth: true
+                text: Localization.text("installByDefault")
+                elide: Text.ElideRight
+            }
+
+            Switch {
+                objectName: "selectedByDefaultSwitch"
+                checked: root.viewModel.selectedByDefault
+                onToggled: root.viewModel.setSelectedByDefault(checked)
+            }
+        }
+
+        ComboBox {
+            objectName: "storageTypeCombo"
+            Layout.fillWidth: true
+            model: [Localization.text("commandSource.script"), Localization.text("commandSource.persistent")]
+            currentIndex: root.viewModel.storageType
+            onActivated: index => root.viewModel.setStorageType(index)
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Label {
+            objectName: "saveFailure"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: root.viewModel.saveFailure
+            color: "#c42b1c"
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            objectName: "saveProgramButton"
+            Layout.fillWidth: true
+            highlighted: true
+            text: root.viewModel.editing ? Localization.text("updateProgramInformation") : Localization.text("addNewEntry")
+            onClicked: root.viewModel.save()
+        }
+    }
+
+    CreateACategoryDialogWidget {
+        id: categoryDialog
+    }
+}

@@ -1,0 +1,66 @@
+#include "features/management/presentation/viewmodels/add_command_controller.h"
+
+#include "features/management/domain/command_parser/script_parse_error.h"
+#include "features/management/presentation/command_forms/forms/command_form_copy.h"
+#include "features/management/presentation/command_forms/forms/command_form_delete.h"
+#include "features/management/presentation/command_forms/forms/command_form_execute.h"
+#include "features/management/presentation/command_forms/forms/command_form_make_dir.h"
+#include "features/management/presentation/command_forms/forms/command_form_move.h"
+#include "features/management/presentation/providers/command_parser_providers.h"
+
+namespace vantrel {
+
+AddCommandController::Outcome AddCommandController::addNewCommand() {
+    const CommandFormPtr& form = m_selectedForm.second;
+    if (!form->validate()) return {Outcome::invalid, {}};
+    std::optional<BaseCommand> command;
+    try {
+        command = m_parser->parseSingleCommand(form->arguments(), m_selectedCommandId);
+    } catch (const ScriptParseError& error) {
+        return {Outcome::parseFailed, error.message()};
+    }
+    if (!command) return {Outcome::notACommand, {}};
+    m_commandEditor->addCommand(*command);
+    return {Outcome::added, {}};
+}
+
+void AddCommandController::reset() {
+    m_selectedForm.second->reset();
+}
+
+const Provider<QList<CommandFormEntry>> commandMapProvider{
+    QStringLiteral("commandMapProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return QList<CommandFormEntry>{
+            {CommandName::copy, ref.watch(commandFormCopyProvider)},
+            {CommandName::exec, ref.watch(commandFormExecuteProvider)},
+            {CommandName::delete_, ref.watch(commandFormDeleteProvider)},
+            {CommandName::move, ref.watch(commandFormMoveProvider)},
+            {CommandName::makedir, ref.watch(commandFormMakeDirProvider)},
+        };
+    }};
+
+const StateProvider<CommandName> selectedCommandNameStateProvider{
+    QStringLiteral("selectedCommandNameStateProvider"), Lifetime::kept,
+    [](Ref&) { return CommandName::exec; }};
+
+const StateProvider<CommandFormEntry> selectedCommandFormProvider{
+    QStringLiteral("selectedCommandFormProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        const CommandName name = ref.watch(selectedCommandNameStateProvider);
+        for (const CommandFormEntry& entry : ref.watch(commandMapProvider)) {
+            if (entry.first == name) return entry;
+        }
+        throw std::logic_error("no form for the selected command kind");
+    }};
+
+const StateProvider<std::optional<QString>> selectedCommandIdProvider{
+    QStringLiteral("selectedCommandIdProvider"), Lifetime::autoDispose,
+    [](Ref&) -> std::optional<QString> { return std::nullopt; }};
+
+const ChangeNotifierProvider<AddCommandController> addCommandControllerProvider{
+    QStringLiteral("addCommandControllerProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        return std::make_shared<AddCommandController>(
+            ref.watch(commandEditorControllerProvider), ref.watch(selectedCommandFormProvider),
+            ref.watch(vantrelParserProvider), ref.watch(selectedCommandIdProvider));
+    }};
+
+}  // namespace vantrel

@@ -1,0 +1,177 @@
+// The entry editor of the home page in edit mode, in both languages and at the smallest
+// window size: each of the five command forms, a picked command, field errors, the category
+// dialog creating and renaming with a failure line, a script entry with its path row, and an
+// entry whose script does not parse.
+#include <QDir>
+#include <QQuickItem>
+#include <QTest>
+#include <cstdio>
+
+#include "core/async/blocking_wait.h"
+#include "core/data/data_sources/script_file_data_source.h"
+#include "core/providers/data_source_providers.h"
+#include "screenshots/scene_registry.h"
+#include "support/main_window_harness.h"
+
+namespace {
+
+using vantrel::blockingWait;
+using vantrel::Category;
+using vantrel::Locale;
+using vantrel::Program;
+using vantrel::ProgramCommandStorageType;
+using vantrel::testing::MainWindowHarness;
+
+QQuickItem* findBelow(QQuickItem* root, const QString& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* find(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
+    QQuickItem* item =
+        inside.isEmpty() ? harness.visibleItem(name) : findBelow(harness.visibleItem(inside), name);
+    if (!item)
+        std::fprintf(stderr, "no visible item %s %s\n", qPrintable(name), qPrintable(inside));
+    return item;
+}
+
+bool click(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
+    QQuickItem* item = find(harness, name, inside);
+    if (!item) return false;
+    harness.click(*item);
+    QTest::qWait(100);
+    return true;
+}
+
+bool type(MainWindowHarness& harness, const QString& name, const QString& inside,
+          const QString& value) {
+    if (!click(harness, name, inside)) return false;
+    QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : value) QTest::keyClick(&harness.window(), c.toLatin1());
+    harness.settle();
+    return true;
+}
+
+bool choose(MainWindowHarness& harness, const QString& combo, int row) {
+    QQuickItem* box = find(harness, combo);
+    if (!box) return false;
+    box->forceActiveFocus();
+    const int current = box->property("currentIndex").toInt();
+    for (int i = 0; i < std::abs(row - current); ++i) {
+        QTest::keyClick(&harness.window(), row > current ? Qt::Key_Down : Qt::Key_Up);
+    }
+    harness.settle();
+    return box->property("currentIndex").toInt() == row;
+}
+
+void seed(MainWindowHarness& harness) {
+    auto& c = harness.container();
+    auto categories = c.read(vantrel::categoryDataSourceProvider);
+    auto programs = c.read(vantrel::programDataSourceProvider);
+    blockingWait(categories->createCategory(Category("tools", "Tools")));
+    blockingWait(categories->createCategory(
+        Category("long", "Utilities with a very long category name that does not fit")));
+    blockingWait(
+        programs->insert(Program("editor", "tools", "Code Editor", QString("A fast editor"), true,
+                                 false, ProgramCommandStorageType::persistent)));
+    blockingWait(
+        c.read(vantrel::commandDataSourceProvider)
+            ->insertAll(
+                {vantrel::CommandExecute("c1", "editor", 0,
+                                         vantrel::FileSystemEntity::file(
+                                             "install\\editor\\a\\very\\long\\path\\to\\the\\"
+                                             "installer\\of\\the\\code\\editor\\setup.exe"),
+                                         0, {"/S", "/norestart"}),
+                 vantrel::CommandCopy("c2", "editor", 1, vantrel::FileSystemEntity::file("a.cfg"),
+                                      vantrel::FileSystemEntity::file("b.cfg")),
+                 vantrel::CommandMakeDir("c3", "editor", 2,
+                                         vantrel::FileSystemEntity::directory("install\\out"))}));
+    blockingWait(programs->insert(Program("script", "tools", "Scripted", std::nullopt, false, true,
+                                          ProgramCommandStorageType::script)));
+    blockingWait(programs->insert(Program("broken", "tools", "Broken script", std::nullopt, false,
+                                          false, ProgramCommandStorageType::script)));
+    QDir().mkpath("scripts");
+    QFile good("scripts/setup.vts");
+    if (good.open(QIODevice::WriteOnly)) good.write("makedir -p install\\tools\n");
+    good.close();
+    QFile bad("scripts/broken.vts");
+    if (bad.open(QIODevice::WriteOnly)) bad.write("makedir -p ok\ncopy --source\n");
+    bad.close();
+    auto scripts = c.read(vantrel::scriptFileDataSourceProvider);
+    blockingWait(scripts->insert(
+        vantrel::ScriptFile("", "script", vantrel::FileSystemEntity::file("scripts/setup.vts"))));
+    blockingWait(scripts->insert(
+        vantrel::ScriptFile("", "broken", vantrel::FileSystemEntity::file("scripts/broken.vts"))));
+    QTest::qWaitFor([&] { return harness.visibleItem("programRow_broken") != nullptr; });
+    harness.settle();
+}
+
+/// In the smallest window some panes lie outside the view until scrolled to, so only the
+/// pictures count there, not the steps that reach them.
+bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, QSize size,
+                  bool strict = true) {
+    MainWindowHarness harness(size, locale);
+    auto save = [&](const QString& state) {
+        QTest::qWait(150);
+        return vantrel::screenshots::saveScreenshot(
+            harness.grab(), out, QStringLiteral("editor_%1%2.png").arg(state, suffix));
+    };
+    seed(harness);
+    bool ok = click(harness, "editSwitch");
+    QTest::qWait(200);
+    ok = save("new_entry_errors") && ok;
+    ok = choose(harness, "storageTypeCombo", 1) && ok;
+    ok = click(harness, "addChildButton") && ok;
+    ok = click(harness, "addChildButton") && ok;
+    ok = save("form_exec") && ok;
+    const QStringList kinds{"copy", "delete", "move", "makedir"};
+    for (int i = 0; i < kinds.size(); ++i) {
+        ok = choose(harness, "commandKindCombo", i + 1) && ok;
+        ok = save("form_" + kinds[i]) && ok;
+    }
+    ok = choose(harness, "commandKindCombo", 0) && ok;
+    ok = click(harness, "programRow_editor") && ok;
+    QTest::qWait(200);
+    ok = click(harness, "commandRow_0") && ok;
+    ok = save("selected_command") && ok;
+    ok = click(harness, "cancelCommandEditingButton") && ok;
+
+    ok = click(harness, "createCategoryButton") && ok;
+    QTest::qWait(300);
+    ok = type(harness, "categoryNameField", {}, "Tools") && ok;
+    ok = click(harness, "categoryConfirmButton") && ok;
+    QTest::qWait(200);
+    ok = save("category_dialog_create") && ok;
+    ok = click(harness, "categoryCancelButton") && ok;
+    QTest::qWait(300);
+    ok = click(harness, "categoryEditButton", "categoryHeader_tools") && ok;
+    QTest::qWait(300);
+    ok = save("category_dialog_rename") && ok;
+    ok = click(harness, "categoryCancelButton") && ok;
+    QTest::qWait(300);
+
+    ok = click(harness, "programRow_script") && ok;
+    QTest::qWait(200);
+    ok = save("script_entry") && ok;
+    ok = click(harness, "programRow_broken") && ok;
+    QTest::qWait(200);
+    const bool saved = save("script_does_not_parse");
+    return strict ? ok && saved : saved;
+}
+
+bool renderEditors(const QDir& out) {
+    const Locale english(QStringLiteral("en"), QStringLiteral("US"));
+    const Locale spanish(QStringLiteral("es"));
+    bool ok = renderEditor(out, english, QString(), QSize(1280, 800));
+    ok = renderEditor(out, spanish, QStringLiteral("_es"), QSize(1280, 800)) && ok;
+    ok = renderEditor(out, english, QStringLiteral("_min"), QSize(500, 600), false) && ok;
+    return ok;
+}
+
+}  // namespace
+
+VANTREL_SCREENSHOT_SCENE(editor, renderEditors);

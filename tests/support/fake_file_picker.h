@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "core/wrappers/file_picker_wrapper.h"
+
+namespace vantrel::testing {
+
+/// Stands in for the native dialogs: answers with what the test set (nothing: cancelled).
+class FakeFilePicker : public FilePickerWrapper {
+public:
+    std::optional<QStringList> pickedFiles;
+    std::optional<QString> pickedDirectory;
+    std::optional<QStringList> askedExtensions;
+    int fileDialogs = 0;
+    int directoryDialogs = 0;
+
+    QCoro::Task<std::optional<QStringList>> pickFiles(std::optional<QStringList> allowedExtensions,
+                                                      QString, FileType) override {
+        ++fileDialogs;
+        askedExtensions = std::move(allowedExtensions);
+        co_return pickedFiles;
+    }
+    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
+        ++directoryDialogs;
+        co_return pickedDirectory;
+    }
+};
+
+}  // namespace vantrel::testing
