@@ -5,8 +5,9 @@
 
 namespace vantrel {
 
-/// A foreseen reason why one installation command did not succeed. The run only looks at
-/// whether a command failed, never at which kind of failure it was.
+/// A foreseen reason why one installation command did not succeed. The run marks the command
+/// failed whatever the kind, and keeps the failure on the command's node so that the user can
+/// be told why.
 class InstallFailure {
 public:
     virtual ~InstallFailure() = default;

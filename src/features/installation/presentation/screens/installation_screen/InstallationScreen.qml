@@ -31,7 +31,7 @@ Page {
             font.pixelSize: 28
             font.weight: Font.DemiBold
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 18
+            minimumPixelSize: 16
             elide: Text.ElideRight
         }
 
