@@ -76,7 +76,7 @@ const Catalogue& catalogue() {
 std::unique_ptr<ProviderContainer> runContainer() {
     auto container = std::make_unique<ProviderContainer>();
     container->set(installationTimingsProvider, InstallationTimings{0ms, 3600s});
-    container->set(selectedProgramsProvider, catalogue().ids());
+    container->overrideWithValue(selectedProgramsProvider, catalogue().ids());
     return container;
 }
 

@@ -70,7 +70,7 @@ public:
                 ->insert(vantrel::ScriptFile("", programId, FileSystemEntity::file(path))));
     }
     void open(const QStringList& ids) {
-        m_harness.container().set(vantrel::selectedProgramsProvider, ids);
+        m_harness.container().overrideWithValue(vantrel::selectedProgramsProvider, ids);
         m_harness.container().read(vantrel::routerProvider)->push(QStringLiteral("/installation"));
         m_harness.settle();
     }

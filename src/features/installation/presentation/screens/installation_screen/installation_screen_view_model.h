@@ -22,7 +22,7 @@ class InstallationScreenViewModel : public vantrel::ProviderViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// The tree of the run: rows of categories, programs and commands, depth first.
-    Q_PROPERTY(QAbstractItemModel* tree READ tree CONSTANT)
+    Q_PROPERTY(QObject* tree READ tree CONSTANT)
     /// The percentage of executed commands, 0 to 100.
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool paused READ paused NOTIFY stateChanged)

@@ -51,7 +51,9 @@ protected:
             blockingWait(c.read(commandDataSourceProvider)->replaceCommandsOfProgram(id, commands));
         }
     }
-    void tick(const QStringList& ids) { harness.container().set(selectedProgramsProvider, ids); }
+    void tick(const QStringList& ids) {
+        harness.container().overrideWithValue(selectedProgramsProvider, ids);
+    }
 
     /// Opens the page as the install button does.
     void openPage() {
