@@ -38,6 +38,7 @@ public:
         auto scripts = seed.read(scriptFileDataSourceProvider);
         auto database = seed.read(mainDatabaseProvider);
         QDir().mkpath(QStringLiteral("scripts"));
+        QList<BaseCommand> list;
         database->transaction([&] {
             for (int c = 0; c < kCategories; ++c) {
                 blockingWait(categories->createCategory(Category(
@@ -61,7 +62,6 @@ public:
                     blockingWait(scripts->insert(ScriptFile("", id, FileSystemEntity::file(path))));
                     continue;
                 }
-                QList<BaseCommand> list;
                 for (int i = 0; i < kCommands; ++i) {
                     const QString commandId = QStringLiteral("%1-%2").arg(id).arg(i);
                     const auto target =
@@ -85,9 +85,9 @@ public:
                                 FileSystemEntity::directory(QStringLiteral("d%1").arg(i)));
                     }
                 }
-                blockingWait(commands->insertAll(list));
             }
         });
+        if (!list.isEmpty()) blockingWait(commands->insertAll(list));
     }
     ~Catalogue() { QDir::setCurrent(m_previous); }
 

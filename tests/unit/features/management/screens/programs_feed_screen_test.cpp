@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/router.h"
@@ -173,11 +174,28 @@ TEST_F(ProgramsFeedScreen, editModeOffersEditingAndDeletingThroughTheDialog) {
     EXPECT_EQ(m_harness.visibleItem("editorArea"), nullptr);
 }
 
-TEST_F(ProgramsFeedScreen, aTickChangesRowsInPlace) {
+TEST_F(ProgramsFeedScreen, aTickChangesTheFlagsOfTheRowsItTouchesInPlace) {
+    auto* model = qvariant_cast<QAbstractItemModel*>(item("feedList").property("model"));
+    ASSERT_NE(model, nullptr);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moves(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
     QQuickItem* before = row("player");
+
     clickAndWait(inRow("categoryHeader_tools", "categoryCheckBox"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return installLabel() == "Install 2 programs"; }));
     EXPECT_EQ(row("player"), before) << "the row's delegate survives the tick";
+    EXPECT_EQ(resets.size() + inserts.size() + removals.size() + moves.size(), 0);
+    QSet<int> changedRows;
+    for (const auto& change : changes) {
+        const auto first = change.at(0).value<QModelIndex>().row();
+        const auto last = change.at(1).value<QModelIndex>().row();
+        for (int r = first; r <= last; ++r) changedRows.insert(r);
+    }
+    // The header of Tools and its two programs; Games and Chess are untouched.
+    EXPECT_EQ(changedRows, (QSet<int>{0, 1, 2}));
 }
 
 }  // namespace

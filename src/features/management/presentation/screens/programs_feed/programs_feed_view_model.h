@@ -21,7 +21,7 @@ class ProgramsFeedViewModel : public vantrel::ProviderViewModel {
     QML_ELEMENT
     /// Rows in feed order. Roles: kind ("category" or "program"), entityId, categoryId, name,
     /// description (empty when none), selected, commandsError (empty when none).
-    Q_PROPERTY(QAbstractItemModel* feed READ feedModel CONSTANT)
+    Q_PROPERTY(QObject* feed READ feedModel CONSTANT)
     /// A tree with at least one category has arrived (and no error since).
     Q_PROPERTY(bool hasFeed READ hasFeed NOTIFY stateChanged)
     /// The reason the feed could not be built; empty when it could.
