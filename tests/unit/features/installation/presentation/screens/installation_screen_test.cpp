@@ -18,8 +18,8 @@
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
-#include "support/install_test_files.h"
 #include "support/feed_ticks.h"
+#include "support/install_test_files.h"
 #include "support/main_window_harness.h"
 
 namespace vantrel {
