@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <memory>
-#include <utility>
 
 #include "features/management/domain/command_parser/vantrel_parser.h"
 
@@ -90,8 +90,8 @@ void ParseScript100k(benchmark::State& state) {
 BENCHMARK(ParseScript100k)->Unit(benchmark::kMillisecond);
 
 /// The least any parser of this language does: read the file, split it into lines and
-/// words (quotes kept together), and classify each path once (file, folder or missing), the
-/// file-system query the language needs for every path it reads.
+/// words (quotes kept together), and classify each distinct path once (file, folder or
+/// missing), the file-system query the language needs for the paths it reads.
 void ParseScript100k_baseline(benchmark::State& state) {
     const ScriptFixture fixture;
     const QDir root = QDir::current();
@@ -100,23 +100,25 @@ void ParseScript100k_baseline(benchmark::State& state) {
         QFile file(fixture.path());
         file.open(QIODevice::ReadOnly);
         const QString text = QString::fromUtf8(file.readAll());
+        QHash<QString, bool> classified;
         paths = 0;
         for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-            QStringList words;
-            QString word;
+            QList<QStringView> words;
+            qsizetype start = -1;
             bool quoted = false;
-            for (const QChar c : line) {
-                if (c == QLatin1Char('"')) {
-                    quoted = !quoted;
-                } else if (c == QLatin1Char(' ') && !quoted) {
-                    if (!word.isEmpty()) words << std::exchange(word, QString());
-                } else {
-                    word += c;
+            for (qsizetype i = 0; i <= line.size(); ++i) {
+                const bool end = i == line.size();
+                const QChar c = end ? QChar(QLatin1Char(' ')) : line[i];
+                if (c == QLatin1Char('"')) quoted = !quoted;
+                if ((c == QLatin1Char(' ') && !quoted) || end) {
+                    if (start >= 0) words << line.mid(start, i - start);
+                    start = -1;
+                } else if (start < 0) {
+                    start = i;
                 }
             }
-            if (!word.isEmpty()) words << word;
             for (qsizetype i = 0; i < words.size(); ++i) {
-                QString path;
+                QStringView path;
                 if (words[i].startsWith(QLatin1String("--path="))) {
                     path = words[i].mid(7);
                 } else if (i + 1 < words.size() &&
@@ -126,11 +128,14 @@ void ParseScript100k_baseline(benchmark::State& state) {
                     path = words[i + 1];
                 }
                 if (path.isEmpty()) continue;
-                const QFileInfo info(root, QDir::fromNativeSeparators(path));
-                benchmark::DoNotOptimize(info.isDir() || info.isFile());
                 ++paths;
+                const QString key = path.toString();
+                if (classified.contains(key)) continue;
+                const QFileInfo info(root, QDir::fromNativeSeparators(key));
+                classified.insert(key, info.isDir());
             }
         }
+        benchmark::DoNotOptimize(classified.size());
     }
     state.counters["paths"] = static_cast<double>(paths);
 }

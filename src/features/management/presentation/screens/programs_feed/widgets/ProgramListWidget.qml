@@ -35,7 +35,7 @@ AbstractButton {
             id: warning
 
             anchors.left: parent.left
-            anchors.leftMargin: 20
+            anchors.leftMargin: 0
             anchors.verticalCenter: parent.verticalCenter
             visible: root.commandsError !== ""
             width: visible ? 26 : 0
@@ -61,7 +61,7 @@ AbstractButton {
             id: texts
 
             anchors.left: warning.right
-            anchors.leftMargin: warning.visible ? 0 : 24
+            anchors.leftMargin: warning.visible ? 0 : 12
             anchors.right: actions.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -100,7 +100,7 @@ AbstractButton {
             id: actions
 
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
             CheckBox {
