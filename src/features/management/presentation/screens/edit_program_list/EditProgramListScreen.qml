@@ -31,6 +31,7 @@ Page {
             objectName: "pageTitle"
             anchors.left: parent.left
             anchors.right: editToggle.left
+            anchors.rightMargin: 16
             text: Localization.text(page.viewModel.editMode ? "editProgramList" : "selectProgramsToInstall")
             leftPadding: 24
             topPadding: 20
