@@ -9,6 +9,7 @@
 #include "features/management/domain/command_parser/parsers/command_parser_make_dir.h"
 #include "features/management/domain/command_parser/parsers/command_parser_move.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
+#include "features/management/domain/use_cases/normalize_file_system_entity_usecase.h"
 
 namespace vantrel {
 
@@ -77,6 +78,7 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
         throw ScriptParseError::inFile(filePath, QStringLiteral("not valid UTF-8 text"));
     }
 
+    const FileClassificationScope classification;
     QList<BaseCommand> commands;
     int lineNumber = 0;
     qsizetype lineStart = 0;
