@@ -25,18 +25,10 @@ using vantrel::ProgramCommandStorageType;
 using vantrel::Settings;
 using vantrel::testing::MainWindowHarness;
 
-QQuickItem* findBelow(QQuickItem* root, const QString& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findBelow(child, name)) return found;
-    }
-    return nullptr;
-}
-
 bool click(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
-    QQuickItem* item =
-        inside.isEmpty() ? harness.visibleItem(name) : findBelow(harness.visibleItem(inside), name);
+    QQuickItem* item = inside.isEmpty()
+                           ? harness.visibleItem(name)
+                           : vantrel::testing::findItemBelow(harness.visibleItem(inside), name);
     if (!item) {
         std::fprintf(stderr, "no visible item %s %s\n", qPrintable(name), qPrintable(inside));
         return false;

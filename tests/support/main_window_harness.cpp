@@ -19,6 +19,15 @@ QQuickItem* findItem(QQuickItem* root, const QString& name, bool visibleOnly) {
 
 }  // namespace
 
+QQuickItem* findItemBelow(QQuickItem* root, const QString& name, bool visibleOnly) {
+    if (!root || (visibleOnly && !root->isVisible())) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItemBelow(child, name, visibleOnly)) return found;
+    }
+    return nullptr;
+}
+
 MainWindowHarness::MainWindowHarness(QSize size, const std::optional<Locale>& savedLocale)
     : m_previousDirectory(QDir::currentPath()), m_preferences(savedLocale) {
     QDir::setCurrent(m_workingDirectory.path());

@@ -15,6 +15,11 @@
 
 namespace vantrel::testing {
 
+/// The first item named name in the tree under root, root included. With visibleOnly, a hidden
+/// item and everything under it are skipped.
+[[nodiscard]] QQuickItem* findItemBelow(QQuickItem* root, const QString& name,
+                                        bool visibleOnly = true);
+
 /// The application's main window, built from Main.qml over a fresh provider container, with
 /// a temporary working directory and an isolated preferences store (holding savedLocale, if
 /// given), so nothing touches the user's files. Shown offscreen at a fixed size.

@@ -16,15 +16,6 @@ namespace {
 
 using testing::MainWindowHarness;
 
-QQuickItem* findBelow(QQuickItem* root, const QString& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findBelow(child, name)) return found;
-    }
-    return nullptr;
-}
-
 QStringList describe(const QList<BaseCommand>& commands) {
     QStringList out;
     for (const BaseCommand& c : commands) {
@@ -53,7 +44,7 @@ protected:
         return *found;
     }
     QQuickItem& inside(const QString& parent, const QString& name) {
-        QQuickItem* found = findBelow(&item(parent), name);
+        QQuickItem* found = vantrel::testing::findItemBelow(&item(parent), name);
         if (!found)
             throw std::runtime_error("no " + name.toStdString() + " in " + parent.toStdString());
         return *found;
@@ -163,7 +154,7 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     type(inside("destinationPathField", "fieldInput"), "b.txt");
     m_harness.click(item("addCommandButton"));
     choose("commandKindCombo", 4);
-    EXPECT_FALSE(findBelow(&item("targetPathField"), "pickFileButton"));
+    EXPECT_FALSE(vantrel::testing::findItemBelow(&item("targetPathField"), "pickFileButton"));
     type(inside("targetPathField", "fieldInput"), "out");
     m_harness.click(item("addCommandButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_2"); }));

@@ -18,15 +18,6 @@ namespace {
 using testing::MainWindowHarness;
 
 /// The first item below root (itself included) named name; only visible ones when asked.
-QQuickItem* findBelow(QQuickItem* root, const QString& name, bool visibleOnly = false) {
-    if (!root || (visibleOnly && !root->isVisible())) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findBelow(child, name, visibleOnly)) return found;
-    }
-    return nullptr;
-}
-
 int countVisible(QQuickItem* root, const QString& name) {
     if (!root || !root->isVisible()) return 0;
     int count = root->objectName() == name ? 1 : 0;
@@ -66,7 +57,7 @@ protected:
         return m_harness.visibleItem("programRow_" + programId);
     }
     QQuickItem& inRow(const QString& rowName, const QString& name) {
-        QQuickItem* found = findBelow(&item(rowName), name, true);
+        QQuickItem* found = vantrel::testing::findItemBelow(&item(rowName), name, true);
         if (!found)
             throw std::runtime_error("no " + name.toStdString() + " in " + rowName.toStdString());
         return *found;
@@ -89,11 +80,14 @@ TEST_F(ProgramsFeedScreen, ticksDriveTheInstallButton) {
     EXPECT_EQ(item("pageTitle").property("text").toString(), "Choose the programs to install");
     EXPECT_EQ(installLabel(), "Install (no program selected)");
     EXPECT_FALSE(installEnabled());
-    EXPECT_EQ(findBelow(&item("programRow_editor"), "programDescription", true)
-                  ->property("text")
-                  .toString(),
-              "Writes text");
-    EXPECT_EQ(findBelow(&item("programRow_player"), "programDescription", true), nullptr)
+    EXPECT_EQ(
+        vantrel::testing::findItemBelow(&item("programRow_editor"), "programDescription", true)
+            ->property("text")
+            .toString(),
+        "Writes text");
+    EXPECT_EQ(
+        vantrel::testing::findItemBelow(&item("programRow_player"), "programDescription", true),
+        nullptr)
         << "a program without a description shows only its name";
 
     clickAndWait(inRow("categoryHeader_tools", "categoryCheckBox"));
