@@ -4,14 +4,30 @@
 
 namespace vantrel {
 
+const ParsedOptions::Slot* ParsedOptions::find(QStringView longName) const {
+    for (const Slot& s : m_slots) {
+        if (s.longName == longName) return &s;
+    }
+    return nullptr;
+}
+
+ParsedOptions::Slot& ParsedOptions::slot(const QString& longName) {
+    for (Slot& s : m_slots) {
+        if (s.longName == longName) return s;
+    }
+    m_slots.append(Slot{longName, {}});
+    return m_slots.last();
+}
+
 std::optional<QString> ParsedOptions::value(const QString& longName) const {
-    const auto it = m_values.constFind(longName);
-    if (it == m_values.cend() || it->isEmpty()) return std::nullopt;
-    return it->last();
+    const Slot* s = find(longName);
+    if (!s || s->values.isEmpty()) return std::nullopt;
+    return s->values.last();
 }
 
 QStringList ParsedOptions::values(const QString& longName) const {
-    return m_values.value(longName);
+    const Slot* s = find(longName);
+    return s ? s->values : QStringList();
 }
 
 const OptionDefinition* OptionParser::findLong(QStringView name) const {
@@ -31,7 +47,7 @@ const OptionDefinition* OptionParser::findShort(QChar name) const {
 ParsedOptions OptionParser::parse(const QStringList& tokens) const {
     ParsedOptions result;
     const auto store = [&result](const OptionDefinition& d, const QString& value) {
-        auto& slot = result.m_values[d.longName];
+        auto& slot = result.slot(d.longName).values;
         if (!d.multiple) slot.clear();
         if (d.splitCommas) {
             slot.append(value.split(QLatin1Char(',')));

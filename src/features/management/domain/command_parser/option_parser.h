@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QChar>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace vantrel {
@@ -29,7 +29,16 @@ public:
 
 private:
     friend class OptionParser;
-    QHash<QString, QStringList> m_values;
+    struct Slot {
+        QString longName;
+        QStringList values;
+    };
+    [[nodiscard]] const Slot* find(QStringView longName) const;
+    Slot& slot(const QString& longName);
+
+    // A command has a handful of options: a short array searched in order costs less than a
+    // hash built for every line of a script.
+    QVarLengthArray<Slot, 4> m_slots;
 };
 
 /// Reads the options of one tokenized command line.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "features/management/domain/command_parser/parsers/command_parser_copy.h"
 #include "features/management/domain/command_parser/parsers/command_parser_delete.h"
@@ -31,25 +32,37 @@ VantrelParser VantrelParser::standard(
 
 QStringList VantrelParser::getStringTokens(QStringView line) {
     QStringList tokens;
-    QString current;
+    tokens.reserve(8);
+    QString current;  // the parts of a token that a quote has split
     bool quoted = false;
     qsizetype runStart = 0;  // start of the characters not yet added to current
     const auto takeRun = [&](qsizetype end) {
         current.append(line.sliced(runStart, end - runStart));
     };
+    // Most tokens are one run of characters: they are copied once, at their size.
+    const auto endToken = [&](qsizetype end) {
+        if (current.isEmpty()) {
+            tokens.append(line.sliced(runStart, end - runStart).toString());
+        } else {
+            takeRun(end);
+            tokens.append(std::exchange(current, QString()));
+        }
+    };
 
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (c == QLatin1Char('"')) {
-            takeRun(i);
             // An opening quote keeps what came before it; a closing one ends the token, even
             // an empty one.
-            if (quoted) tokens.append(std::exchange(current, QString()));
+            if (quoted) {
+                endToken(i);
+            } else {
+                takeRun(i);
+            }
             quoted = !quoted;
             runStart = i + 1;
         } else if (c == QLatin1Char(' ') && !quoted) {
-            takeRun(i);
-            tokens.append(std::exchange(current, QString()));
+            endToken(i);
             runStart = i + 1;
         }
     }
@@ -80,6 +93,7 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
 
     const FileClassificationScope classification;
     QList<BaseCommand> commands;
+    commands.reserve(static_cast<qsizetype>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     int lineNumber = 0;
     qsizetype lineStart = 0;
     const qsizetype size = text.size();
