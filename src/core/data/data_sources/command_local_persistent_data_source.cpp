@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/database/main_database.h"
+#include "core/data/file_system/path_kind.h"
 
 namespace vantrel {
 
@@ -28,11 +29,14 @@ QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsB
     QString programId) {
     MainDatabase& db = *m_database;
     QList<BaseCommand> commands;
-    appendOfProgram(db, db.commandsExecuteTable(), programId, commands);
-    appendOfProgram(db, db.commandsCopy(), programId, commands);
-    appendOfProgram(db, db.commandsDelete(), programId, commands);
-    appendOfProgram(db, db.commandsMove(), programId, commands);
-    appendOfProgram(db, db.commandsMakeDir(), programId, commands);
+    {
+        const PathKindScope oneReading;
+        appendOfProgram(db, db.commandsExecuteTable(), programId, commands);
+        appendOfProgram(db, db.commandsCopy(), programId, commands);
+        appendOfProgram(db, db.commandsDelete(), programId, commands);
+        appendOfProgram(db, db.commandsMove(), programId, commands);
+        appendOfProgram(db, db.commandsMakeDir(), programId, commands);
+    }
     std::stable_sort(
         commands.begin(), commands.end(),
         [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
@@ -49,11 +53,14 @@ CommandLocalPersistentDataSource::fetchAllCommandsByProgramId() {
             byProgram[programId].push_back(BaseCommand(std::move(command)));
         }
     };
-    appendAll(db.commandsExecuteTable());
-    appendAll(db.commandsCopy());
-    appendAll(db.commandsDelete());
-    appendAll(db.commandsMove());
-    appendAll(db.commandsMakeDir());
+    {
+        const PathKindScope oneReading;
+        appendAll(db.commandsExecuteTable());
+        appendAll(db.commandsCopy());
+        appendAll(db.commandsDelete());
+        appendAll(db.commandsMove());
+        appendAll(db.commandsMakeDir());
+    }
     for (auto& commands : byProgram) {
         std::stable_sort(
             commands.begin(), commands.end(),

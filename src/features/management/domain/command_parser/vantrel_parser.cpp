@@ -4,13 +4,13 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "core/data/file_system/path_kind.h"
 #include "features/management/domain/command_parser/parsers/command_parser_copy.h"
 #include "features/management/domain/command_parser/parsers/command_parser_delete.h"
 #include "features/management/domain/command_parser/parsers/command_parser_execute.h"
 #include "features/management/domain/command_parser/parsers/command_parser_make_dir.h"
 #include "features/management/domain/command_parser/parsers/command_parser_move.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
-#include "features/management/domain/use_cases/normalize_file_system_entity_usecase.h"
 
 namespace vantrel {
 
@@ -91,7 +91,7 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
         throw ScriptParseError::inFile(filePath, QStringLiteral("not valid UTF-8 text"));
     }
 
-    const FileClassificationScope classification;
+    const PathKindScope classification;
     QList<BaseCommand> commands;
     commands.reserve(static_cast<qsizetype>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     int lineNumber = 0;
