@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vantrel
 
 // The home page: the programs feed, and in edit mode the program entry editor beside it.
@@ -11,9 +12,28 @@ Page {
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
 
+    /// Edit mode in a body too narrow for the feed and the editor panes side by side: a tab
+    /// bar picks the one part that fills the body.
+    readonly property bool compact: page.viewModel.editMode && body.width < body.compactBelow
+    /// The part shown in compact edit mode: "programs", "information", "commands" or "addCommand".
+    property string compactTab: "programs"
+    readonly property bool addCommandTabAvailable: (editorLoader.item as ProgramEditorArea)?.addCommandAvailable ?? false
+
     /// The edit action of a category header was used: the category dialog opens on the id
     /// in selectedCategoryIdForEditionProvider.
     signal categoryEditRequested(string categoryId)
+
+    onAddCommandTabAvailableChanged: {
+        if (!page.addCommandTabAvailable && page.compactTab === "addCommand")
+            page.compactTab = "commands";
+    }
+
+    Connections {
+        target: page.viewModel
+        function onEditModeChanged() {
+            page.compactTab = "programs";
+        }
+    }
 
     background: Item {
         objectName: "wallpaperLayer"
@@ -69,15 +89,50 @@ Page {
         }
     }
 
+    RowLayout {
+        id: tabs
+
+        objectName: "editorTabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 24
+        anchors.rightMargin: 12
+        visible: page.compact
+        spacing: 0
+
+        Repeater {
+            model: ["programs", "information", "commands", "addCommand"]
+
+            TabButton {
+                id: tab
+
+                required property string modelData
+
+                objectName: "editorTab_" + tab.modelData
+                visible: tab.modelData !== "addCommand" || page.addCommandTabAvailable
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                checkable: false
+                checked: page.compactTab === tab.modelData
+                text: Localization.text("editorTabs." + tab.modelData)
+                font.pixelSize: 14
+                onClicked: page.compactTab = tab.modelData
+            }
+        }
+    }
+
     Item {
         id: body
 
         anchors.fill: parent
+        anchors.topMargin: page.compact ? tabs.height + 12 : 0
         anchors.leftMargin: 24
         anchors.rightMargin: 12
         anchors.bottomMargin: 16
 
         readonly property real gap: 32
+        // The feed at its narrowest beside three editor panes of a usable width.
+        readonly property real compactBelow: 280 + 3 * 200 + 3 * gap
 
         ProgramsFeedScreen {
             id: feed
@@ -85,24 +140,33 @@ Page {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
+            visible: !page.compact || page.compactTab === "programs"
             // Two fifths beside the editor, but never so narrow that the names cannot be read.
-            width: page.viewModel.editMode ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
+            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
             onCategoryEditRequested: categoryId => {
                 page.categoryEditRequested(categoryId);
                 categoryDialog.open();
             }
+            onProgramClicked: {
+                if (page.compact)
+                    page.compactTab = "information";
+            }
         }
 
         Loader {
+            id: editorLoader
+
             objectName: "editorAreaLoader"
-            anchors.left: feed.right
-            anchors.leftMargin: body.gap
+            anchors.left: page.compact ? parent.left : feed.right
+            anchors.leftMargin: page.compact ? 0 : body.gap
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             active: page.viewModel.editMode
-            visible: active
-            source: "ProgramEditorArea.qml"
+            visible: active && (!page.compact || page.compactTab !== "programs")
+            sourceComponent: ProgramEditorArea {
+                shownPane: page.compact ? page.compactTab : ""
+            }
         }
     }
 
