@@ -359,17 +359,18 @@ TEST_F(ProgramEntryEditorTest, aFailedSaveKeepsTheFieldsAndReportsWhy) {
         QString sql;
         QString message;  ///< the whole message, or the start of it when partial
         bool partial;
+        QString category;  ///< the entry's category (the first case deletes its own)
     };
     const QList<Case> cases{
         {"the chosen category vanished", QStringLiteral("DELETE FROM categories WHERE id = '%1'"),
-         invalidField, false},
-        {"the store fails", QStringLiteral("DROP TABLE programs"), saveFailed, true},
+         invalidField, false, games},
+        {"the store fails", QStringLiteral("DROP TABLE programs"), saveFailed, true, tools},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fillEntry(QStringLiteral("Orphan"), games, ProgramCommandStorageType::persistent);
+        fillEntry(QStringLiteral("Orphan"), c.category, ProgramCommandStorageType::persistent);
         addMakeDir(QStringLiteral("x"));
-        runSqlBehindTheStores(c.sql.contains(QStringLiteral("%1")) ? c.sql.arg(games) : c.sql);
+        runSqlBehindTheStores(c.sql.contains(QStringLiteral("%1")) ? c.sql.arg(c.category) : c.sql);
         const QString reserved = editingId();
 
         EXPECT_FALSE(save());

@@ -110,15 +110,16 @@ protected:
     /// A category and two entries, one with its commands in the catalogue, one with a script.
     void seed() {
         auto& c = m_harness.container();
-        blockingWait(c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
+        blockingWait(
+            c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
         auto programs = c.read(programDataSourceProvider);
         blockingWait(programs->insert(Program("stored", "tools", "Stored", std::nullopt, false,
                                               false, ProgramCommandStorageType::persistent)));
         blockingWait(c.read(commandDataSourceProvider)
                          ->insertAll({CommandMakeDir("m1", "stored", 0,
                                                      FileSystemEntity::directory("out"))}));
-        blockingWait(programs->insert(Program("scripted", "tools", "Scripted", std::nullopt,
-                                              false, false, ProgramCommandStorageType::script)));
+        blockingWait(programs->insert(Program("scripted", "tools", "Scripted", std::nullopt, false,
+                                              false, ProgramCommandStorageType::script)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_harness.item("programRow_scripted"); }));
         m_harness.settle();
     }
@@ -280,8 +281,8 @@ TEST_F(ProgramEditorScreen, aPickedPathFillsTheCommandFieldRelativeToTheWorkingF
          QDir::toNativeSeparators("install/tool/setup.exe")},
         {"a folder as the copy source", 1, "sourcePathField", "pickFolderButton", std::nullopt,
          root + "/install/data", QDir::toNativeSeparators("install/data")},
-        {"a cancelled pick", 1, "sourcePathField", "pickFolderButton", std::nullopt,
-         std::nullopt, ""},
+        {"a cancelled pick", 1, "sourcePathField", "pickFolderButton", std::nullopt, std::nullopt,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,9 +293,9 @@ TEST_F(ProgramEditorScreen, aPickedPathFillsTheCommandFieldRelativeToTheWorkingF
         m_harness.click(inside(c.field, c.button));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return picker->fileDialogs + picker->directoryDialogs == dialogs + 1; }));
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return text(inside(c.field, "fieldInput")) == c.expected; }))
-            << text(inside(c.field, "fieldInput")).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return text(inside(c.field, "fieldInput")) == c.expected;
+        })) << text(inside(c.field, "fieldInput")).toStdString();
     }
     EXPECT_EQ(picker->askedExtensions, (QStringList{"exe", "bat", "cmd", "msi"}));
     EXPECT_EQ(text(inside("sourcePathField", "fieldError")), "This field is required.");
@@ -308,7 +309,8 @@ public:
         : m_store(std::move(store)) {}
 
     void fail(const char* reason) {
-        for (const auto& sink : m_sinks) sink->addError(std::make_exception_ptr(std::runtime_error(reason)));
+        for (const auto& sink : m_sinks)
+            sink->addError(std::make_exception_ptr(std::runtime_error(reason)));
     }
     void deliver(const QList<Category>& list) {
         for (const auto& sink : m_sinks) sink->add(list);
@@ -347,8 +349,8 @@ private:
 
 TEST(CategoryChooserScreen, saysWhileTheCategoriesLoadAndWhenTheyCannotBeRead) {
     MainWindowHarness harness(QSize(1280, 800), Locale("en", "US"));
-    auto held = std::make_shared<HeldCategoryList>(
-        harness.container().read(categoryDataSourceProvider));
+    auto held =
+        std::make_shared<HeldCategoryList>(harness.container().read(categoryDataSourceProvider));
     harness.container().overrideWithValue(categoryDataSourceProvider,
                                           std::shared_ptr<CategoryDataSource>(held));
     harness.click(*harness.visibleItem("editSwitch"));
@@ -406,8 +408,8 @@ protected:
     /// The panes shown now, of the four parts.
     QStringList shownParts() {
         QStringList out;
-        for (const char* pane : {"programsFeedScreen", "programInformationScreen",
-                                 "commandsScreen", "addCommandScreen"}) {
+        for (const char* pane : {"programsFeedScreen", "programInformationScreen", "commandsScreen",
+                                 "addCommandScreen"}) {
             if (shown(pane)) out << pane;
         }
         return out;
@@ -428,7 +430,8 @@ TEST_F(CompactEditorScreen, eachPartHasATabAndFillsTheBodyInsideTheWindow) {
         QStringList parts;  ///< what must be reachable, whole, inside the window
     };
     const QList<Case> cases{
-        {"information", "programInformationScreen",
+        {"information",
+         "programInformationScreen",
          {"programNameField", "programDescriptionField", "categoryCombo", "forcedInstallSwitch",
           "selectedByDefaultSwitch", "storageTypeCombo", "saveProgramButton"}},
         {"commands", "commandsScreen", {"scriptPathField", "browseScriptButton"}},
@@ -496,11 +499,13 @@ TEST(WideEditorScreen, keepsTheFeedAndThePanesSideBySide) {
     for (const QSize size : {QSize(1100, 720), QSize(1280, 800)}) {
         SCOPED_TRACE(std::to_string(size.width()));
         MainWindowHarness harness(size, Locale("en", "US"));
-        blockingWait(harness.container().read(categoryDataSourceProvider)->createCategory(
-            Category("tools", "Tools")));
-        blockingWait(harness.container().read(programDataSourceProvider)->insert(
-            Program("stored", "tools", "Stored", std::nullopt, false, false,
-                    ProgramCommandStorageType::persistent)));
+        blockingWait(harness.container()
+                         .read(categoryDataSourceProvider)
+                         ->createCategory(Category("tools", "Tools")));
+        blockingWait(harness.container()
+                         .read(programDataSourceProvider)
+                         ->insert(Program("stored", "tools", "Stored", std::nullopt, false, false,
+                                          ProgramCommandStorageType::persistent)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return harness.visibleItem("programRow_stored"); }));
         harness.click(*harness.visibleItem("editSwitch"));
         harness.click(*harness.visibleItem("programRow_stored"));
@@ -508,8 +513,8 @@ TEST(WideEditorScreen, keepsTheFeedAndThePanesSideBySide) {
         EXPECT_FALSE(harness.visibleItem("editorTabBar"));
 
         double right = 0;
-        for (const char* pane : {"programsFeedScreen", "programInformationScreen",
-                                 "commandsScreen", "addCommandScreen"}) {
+        for (const char* pane : {"programsFeedScreen", "programInformationScreen", "commandsScreen",
+                                 "addCommandScreen"}) {
             QQuickItem* item = harness.visibleItem(pane);
             ASSERT_TRUE(item) << pane;
             const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

@@ -117,6 +117,26 @@ Page {
                 text: Localization.text("editorTabs." + tab.modelData)
                 font.pixelSize: 14
                 onClicked: page.compactTab = tab.modelData
+                contentItem: Label {
+                    text: tab.text
+                    font: tab.font
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: tab.checked ? "#0067c0" : "#505050"
+                }
+                background: Rectangle {
+                    implicitHeight: 36
+                    color: tab.hovered && !tab.checked ? "#0a000000" : "transparent"
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: tab.checked ? 3 : 1
+                        color: tab.checked ? "#0078d4" : "#d0d0d0"
+                    }
+                }
             }
         }
     }
@@ -164,9 +184,14 @@ Page {
             anchors.bottom: parent.bottom
             active: page.viewModel.editMode
             visible: active && (!page.compact || page.compactTab !== "programs")
-            sourceComponent: ProgramEditorArea {
-                shownPane: page.compact ? page.compactTab : ""
-            }
+            source: "ProgramEditorArea.qml"
+        }
+
+        Binding {
+            target: editorLoader.item
+            property: "shownPane"
+            value: page.compact ? page.compactTab : ""
+            when: editorLoader.status === Loader.Ready
         }
     }
 
