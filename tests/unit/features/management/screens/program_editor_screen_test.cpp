@@ -526,5 +526,19 @@ TEST(WideEditorScreen, keepsTheFeedAndThePanesSideBySide) {
     }
 }
 
+TEST(HomePageTitle, fitsUncutInTheSmallestWindowInEveryLanguageAndMode) {
+    for (const Locale& locale : {Locale("en", "US"), Locale("es")}) {
+        MainWindowHarness harness(QSize(500, 600), locale);
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(locale.toText().toStdString() + (edit ? " edit" : " normal"));
+            if (edit) harness.click(*harness.visibleItem("editSwitch"));
+            QQuickItem* title = harness.visibleItem("pageTitle");
+            ASSERT_TRUE(title);
+            EXPECT_FALSE(title->property("truncated").toBool())
+                << title->property("text").toString().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

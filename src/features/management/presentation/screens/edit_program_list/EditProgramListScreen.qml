@@ -45,21 +45,32 @@ Page {
     header: Item {
         implicitHeight: title.implicitHeight
 
+        // The title's width at its full size, from which its size in a narrow header follows.
+        TextMetrics {
+            id: fullTitle
+
+            font.pixelSize: 28
+            font.weight: Font.DemiBold
+            text: title.text
+        }
+
+        // Shrinks with the header down to 16 px; what is still too long then wraps onto a
+        // second line instead of being cut.
         Label {
             id: title
 
             objectName: "pageTitle"
             anchors.left: parent.left
+            anchors.leftMargin: 24
             anchors.right: editToggle.left
             anchors.rightMargin: 16
             text: Localization.text(page.viewModel.editMode ? "editProgramList" : "selectProgramsToInstall")
-            leftPadding: 24
             topPadding: 20
             bottomPadding: 12
-            font.pixelSize: 28
+            font.pixelSize: fullTitle.advanceWidth > 0 ? Math.max(16, Math.min(28, Math.floor(28 * width / fullTitle.advanceWidth))) : 28
             font.weight: Font.DemiBold
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 18
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
 
@@ -111,7 +122,8 @@ Page {
                 objectName: "editorTab_" + tab.modelData
                 visible: tab.modelData !== "addCommand" || page.addCommandTabAvailable
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                leftPadding: 8
+                rightPadding: 8
                 checkable: false
                 checked: page.compactTab === tab.modelData
                 text: Localization.text("editorTabs." + tab.modelData)
