@@ -456,11 +456,21 @@ TEST_F(CompactEditorScreen, eachPartHasATabAndFillsTheBodyInsideTheWindow) {
     openTab("commands");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_0"); }));
     EXPECT_TRUE(insideWindow("commandRow_0"));
+    // A picked command opens in the add-command tab, ready to edit.
+    m_harness.click(item("commandRow_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return current("addCommand"); }));
+    EXPECT_EQ(text(inside("targetPathField", "fieldInput")), "out");
+    EXPECT_TRUE(insideWindow("cancelCommandEditingButton"));
+    m_harness.click(item("cancelCommandEditingButton"));
+    openTab("programs");
     openTab("addCommand");
     EXPECT_EQ(shownParts(), QStringList{"addCommandScreen"});
     EXPECT_NEAR(item("addCommandScreen").width(), bodyWidth, 1.0);
-    for (const QString& part : {"commandKindCombo", "executablePathField", "exitCodeField",
-                                "addChildButton", "addCommandButton"}) {
+    for (const QString& part : {"commandKindCombo", "targetPathField", "addCommandButton"}) {
+        EXPECT_TRUE(insideWindow(part)) << part.toStdString();
+    }
+    choose("commandKindCombo", 0);
+    for (const QString& part : {"executablePathField", "exitCodeField", "addChildButton"}) {
         EXPECT_TRUE(insideWindow(part)) << part.toStdString();
     }
 }

@@ -199,6 +199,15 @@ Page {
             source: "ProgramEditorArea.qml"
         }
 
+        // A command picked in the commands tab is edited in the add-command tab.
+        Connections {
+            target: editorLoader.item as ProgramEditorArea
+            function onCommandPicked() {
+                if (page.compact && page.addCommandTabAvailable)
+                    page.compactTab = "addCommand";
+            }
+        }
+
         Binding {
             target: editorLoader.item
             property: "shownPane"

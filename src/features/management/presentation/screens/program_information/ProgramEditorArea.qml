@@ -18,6 +18,9 @@ Item {
     /// add-command pane.
     readonly property bool addCommandAvailable: !commands.viewModel.script
 
+    /// A command was picked in the commands pane, for editing in the add-command pane.
+    signal commandPicked
+
     function paneShown(name: string): bool {
         return root.shownPane === "" || root.shownPane === name;
     }
@@ -45,6 +48,7 @@ Item {
 
             visible: root.paneShown("commands")
             standalone: false
+            onCommandPicked: root.commandPicked()
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1

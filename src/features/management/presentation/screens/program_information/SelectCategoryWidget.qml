@@ -52,7 +52,7 @@ Item {
             visible: root.viewModel.categoriesState === "data"
             spacing: 16
 
-            ComboBox {
+            ElidingComboBox {
                 id: combo
 
                 objectName: "categoryCombo"
