@@ -1,7 +1,7 @@
 // The entry editor of the home page in edit mode, in both languages and at the smallest
-// window size: each of the five command forms, a picked command, field errors, the category
-// dialog creating and renaming with a failure line, a script entry with its path row, and an
-// entry whose script does not parse.
+// window size (where each part has a tab of its own): each of the five command forms, a picked
+// command, field errors, the category dialog creating and renaming with a failure line, a
+// script entry with its path row, and an entry whose script does not parse.
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
@@ -102,10 +102,9 @@ void seed(MainWindowHarness& harness) {
     harness.settle();
 }
 
-/// In the smallest window some panes lie outside the view until scrolled to, so only the
-/// pictures count there, not the steps that reach them.
-bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, QSize size,
-                  bool strict = true) {
+/// In a narrow window edit mode shows one part at a time: each step first opens the tab of
+/// the part it uses, and the pictures show that part.
+bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     MainWindowHarness harness(size, locale);
     auto save = [&](const QString& state) {
         QTest::qWait(150);
@@ -115,8 +114,21 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     seed(harness);
     bool ok = click(harness, "editSwitch");
     QTest::qWait(200);
+    const bool compact = harness.visibleItem("editorTabBar") != nullptr;
+    auto show = [&](const QString& tab) {
+        return !compact || click(harness, QStringLiteral("editorTab_") + tab);
+    };
+    if (compact) {
+        ok = save("compact_programs") && ok;
+        ok = show("information") && ok;
+        ok = save("compact_information") && ok;
+        ok = show("commands") && ok;
+        ok = save("compact_commands") && ok;
+    }
+    ok = show("information") && ok;
     ok = save("new_entry_errors") && ok;
     ok = choose(harness, "storageTypeCombo", 1) && ok;
+    ok = show("addCommand") && ok;
     ok = click(harness, "addChildButton") && ok;
     ok = click(harness, "addChildButton") && ok;
     ok = save("form_exec") && ok;
@@ -126,12 +138,18 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
         ok = save("form_" + kinds[i]) && ok;
     }
     ok = choose(harness, "commandKindCombo", 0) && ok;
+    ok = show("programs") && ok;
     ok = click(harness, "programRow_editor") && ok;
     QTest::qWait(200);
+    if (compact) ok = save("compact_information_selected") && ok;
+    ok = show("commands") && ok;
     ok = click(harness, "commandRow_0") && ok;
     ok = save("selected_command") && ok;
+    ok = show("addCommand") && ok;
+    if (compact) ok = save("compact_add_command_selected") && ok;
     ok = click(harness, "cancelCommandEditingButton") && ok;
 
+    ok = show("information") && ok;
     ok = click(harness, "createCategoryButton") && ok;
     QTest::qWait(300);
     ok = type(harness, "categoryNameField", {}, "Tools") && ok;
@@ -140,19 +158,23 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     ok = save("category_dialog_create") && ok;
     ok = click(harness, "categoryCancelButton") && ok;
     QTest::qWait(300);
+    ok = show("programs") && ok;
     ok = click(harness, "categoryEditButton", "categoryHeader_tools") && ok;
     QTest::qWait(300);
     ok = save("category_dialog_rename") && ok;
     ok = click(harness, "categoryCancelButton") && ok;
     QTest::qWait(300);
 
+    ok = show("programs") && ok;
     ok = click(harness, "programRow_script") && ok;
     QTest::qWait(200);
+    ok = show("commands") && ok;
     ok = save("script_entry") && ok;
+    ok = show("programs") && ok;
     ok = click(harness, "programRow_broken") && ok;
     QTest::qWait(200);
-    const bool saved = save("script_does_not_parse");
-    return strict ? ok && saved : saved;
+    ok = show("commands") && ok;
+    return save("script_does_not_parse") && ok;
 }
 
 bool renderEditors(const QDir& out) {
@@ -160,7 +182,8 @@ bool renderEditors(const QDir& out) {
     const Locale spanish(QStringLiteral("es"));
     bool ok = renderEditor(out, english, QString(), QSize(1280, 800));
     ok = renderEditor(out, spanish, QStringLiteral("_es"), QSize(1280, 800)) && ok;
-    ok = renderEditor(out, english, QStringLiteral("_min"), QSize(500, 600), false) && ok;
+    ok = renderEditor(out, english, QStringLiteral("_min"), QSize(500, 600)) && ok;
+    ok = renderEditor(out, spanish, QStringLiteral("_es_min"), QSize(500, 600)) && ok;
     return ok;
 }
 

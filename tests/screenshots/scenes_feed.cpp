@@ -97,6 +97,8 @@ bool renderFeedPage(const QDir& out, const Locale& locale, const QString& suffix
     ok = save("ticked") && ok;
     ok = click(harness, "editSwitch") && ok;
     ok = click(harness, "programRow_pdf") && ok;
+    // In a narrow window the row click opens the entry's information; the list is a tab away.
+    if (harness.visibleItem("editorTab_programs")) ok = click(harness, "editorTab_programs") && ok;
     ok = save("edit_selected") && ok;
     ok = click(harness, "programDeleteButton", "programRow_pdf") && ok;
     QTest::qWait(300);

@@ -25,4 +25,8 @@ std::optional<QString> FailureConverter::convert(
     return m_translator->tr(*key, failure->messageArguments());
 }
 
+QString FailureConverter::saveFailed(const QString& reason) const {
+    return m_translator->tr(QStringLiteral("failureMessages.saveFailed"), {reason});
+}
+
 }  // namespace vantrel

@@ -19,6 +19,8 @@ public:
     /// kind without a message.
     [[nodiscard]] std::optional<QString> convert(
         const std::shared_ptr<const ManagementFailure>& failure) const;
+    /// The translated sentence saying that a save failed for reason (an error's own text).
+    [[nodiscard]] QString saveFailed(const QString& reason) const;
 
 private:
     std::shared_ptr<Translator> m_translator;

@@ -57,7 +57,7 @@ QCoro::Task<bool> AddProgramEntryViewModel::addNewProgramEntry() {
                           fields.scriptPathController->text(), fields.selectedByDefault);
         result.emplace(co_await std::move(save));
     } catch (...) {
-        report(describeException(std::current_exception()));
+        report(converter->saveFailed(describeException(std::current_exception())));
         co_return false;
     }
     if (result->isFailure()) {

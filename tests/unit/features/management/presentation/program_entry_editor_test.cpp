@@ -348,28 +348,40 @@ void runSqlBehindTheStores(const QString& sql) {
 TEST_F(ProgramEntryEditorTest, aFailedSaveKeepsTheFieldsAndReportsWhy) {
     const QString invalidField =
         *container.read(failureConverterProvider)->convert(std::make_shared<InvalidFieldFailure>());
+    // A store error is wrapped in a translated sentence that ends with the error's own text.
+    const QString marker = QStringLiteral("<reason>");
+    const QString sentence = container.read(failureConverterProvider)->saveFailed(marker);
+    ASSERT_TRUE(sentence.contains(marker)) << sentence.toStdString();
+    const QString saveFailed = sentence.left(sentence.indexOf(marker));
+    ASSERT_FALSE(saveFailed.isEmpty());
     struct Case {
         const char* what;
         QString sql;
-        QString message;  ///< empty: any message
+        QString message;  ///< the whole message, or the start of it when partial
+        bool partial;
+        QString category;  ///< the entry's category (the first case deletes its own)
     };
     const QList<Case> cases{
         {"the chosen category vanished", QStringLiteral("DELETE FROM categories WHERE id = '%1'"),
-         invalidField},
-        {"the store fails", QStringLiteral("DROP TABLE programs"), QString()},
+         invalidField, false, games},
+        {"the store fails", QStringLiteral("DROP TABLE programs"), saveFailed, true, tools},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fillEntry(QStringLiteral("Orphan"), games, ProgramCommandStorageType::persistent);
+        fillEntry(QStringLiteral("Orphan"), c.category, ProgramCommandStorageType::persistent);
         addMakeDir(QStringLiteral("x"));
-        runSqlBehindTheStores(c.sql.contains(QStringLiteral("%1")) ? c.sql.arg(games) : c.sql);
+        runSqlBehindTheStores(c.sql.contains(QStringLiteral("%1")) ? c.sql.arg(c.category) : c.sql);
         const QString reserved = editingId();
 
         EXPECT_FALSE(save());
         const auto failure = container.read(programEntrySaveFailureProvider);
         ASSERT_TRUE(failure);
-        if (!c.message.isEmpty()) EXPECT_EQ(*failure, c.message);
-        EXPECT_FALSE(failure->isEmpty());
+        if (c.partial) {
+            EXPECT_TRUE(failure->startsWith(c.message)) << failure->toStdString();
+            EXPECT_GT(failure->size(), c.message.size()) << "the error's own text follows";
+        } else {
+            EXPECT_EQ(*failure, c.message);
+        }
         EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Orphan"));
         EXPECT_EQ(editorCommands().size(), 1);
         EXPECT_EQ(container.read(selectedProgramCommandStorageTypeProvider),

@@ -4,10 +4,16 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <QDir>
+#include <stdexcept>
+
 #include "core/async/blocking_wait.h"
 #include "core/providers/data_source_providers.h"
+#include "core/providers/global_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
+#include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/command_editor_controller.h"
+#include "support/fake_file_picker.h"
 #include "support/main_window_harness.h"
 #include "support/printers.h"
 
@@ -30,12 +36,15 @@ QStringList describe(const QList<BaseCommand>& commands) {
     return out;
 }
 
-/// The home page in edit mode, driven through the window as a user would.
-class ProgramEditorScreen : public ::testing::Test {
+/// The home page in edit mode in a window of the given size, driven as a user would.
+class EditorWindowTest : public ::testing::Test {
 protected:
+    explicit EditorWindowTest(QSize size) : m_harness(size, Locale("en", "US")) {}
+
     void SetUp() override {
         m_harness.click(item("editSwitch"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("programInformationScreen"); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shown("programInformationScreen") || shown("editorTabBar"); }));
     }
 
     QQuickItem& item(const QString& name) {
@@ -98,7 +107,29 @@ protected:
         return blockingWait(m_harness.container().read(programDataSourceProvider)->fromIdList(ids));
     }
 
-    MainWindowHarness m_harness{QSize(1280, 800), Locale("en", "US")};
+    /// A category and two entries, one with its commands in the catalogue, one with a script.
+    void seed() {
+        auto& c = m_harness.container();
+        blockingWait(
+            c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
+        auto programs = c.read(programDataSourceProvider);
+        blockingWait(programs->insert(Program("stored", "tools", "Stored", std::nullopt, false,
+                                              false, ProgramCommandStorageType::persistent)));
+        blockingWait(c.read(commandDataSourceProvider)
+                         ->insertAll({CommandMakeDir("m1", "stored", 0,
+                                                     FileSystemEntity::directory("out"))}));
+        blockingWait(programs->insert(Program("scripted", "tools", "Scripted", std::nullopt, false,
+                                              false, ProgramCommandStorageType::script)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_harness.item("programRow_scripted"); }));
+        m_harness.settle();
+    }
+
+    MainWindowHarness m_harness;
+};
+
+class ProgramEditorScreen : public EditorWindowTest {
+protected:
+    ProgramEditorScreen() : EditorWindowTest(QSize(1280, 800)) {}
 };
 
 TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
@@ -192,6 +223,331 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("addCommandScreen"); }));
     EXPECT_TRUE(shown("scriptPathRow"));
     EXPECT_EQ(text(item("scriptPathError")), "This field is required.");
+}
+
+TEST_F(ProgramEditorScreen, theCategoryHeaderRenamesItsCategoryThroughTheDialog) {
+    seed();
+    m_harness.click(inside("categoryHeader_tools", "categoryEditButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown("categoryNameField") && text(item("categoryNameField")) == "Tools"; }));
+    EXPECT_EQ(text(item("categoryConfirmButton")), "Update");
+
+    // The category's own name counts as taken: the dialog stays open with the failure line.
+    m_harness.click(item("categoryConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryFailure"); }));
+    EXPECT_EQ(text(item("categoryFailure")), "\"Tools\" already exists.");
+    EXPECT_TRUE(shown("categoryNameField"));
+
+    type(item("categoryNameField"), "Utilities");
+    EXPECT_FALSE(shown("categoryFailure")) << "typing clears the failure";
+    m_harness.click(item("categoryConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("categoryNameField"); }));
+    const auto stored =
+        blockingWait(m_harness.container().read(categoryDataSourceProvider)->fetchById("tools"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->categoryName(), "Utilities");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text(inside("categoryHeader_tools", "categoryName")) == "Utilities"; }));
+
+    // Closing the dialog ended the renaming: the chooser's button creates again.
+    m_harness.click(item("createCategoryButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryNameField"); }));
+    EXPECT_EQ(text(item("categoryNameField")), "");
+    EXPECT_EQ(text(item("categoryConfirmButton")), "Create");
+}
+
+TEST_F(ProgramEditorScreen, aPickedPathFillsTheCommandFieldRelativeToTheWorkingFolder) {
+    auto picker = std::make_shared<testing::FakeFilePicker>();
+    m_harness.container().overrideWithValue(filePickerWrapperProvider,
+                                            std::shared_ptr<FilePickerWrapper>(picker));
+    choose("storageTypeCombo", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("addCommandScreen"); }));
+
+    const QString root = QDir::currentPath();
+    struct Case {
+        const char* what;
+        int kind;
+        QString field;
+        QString button;
+        std::optional<QStringList> files;
+        std::optional<QString> directory;
+        QString expected;
+    };
+    // The cases run in order on the same form: the cancelled pick empties what the one before
+    // it filled in.
+    const QList<Case> cases{
+        {"an executable", 0, "executablePathField", "pickFileButton",
+         QStringList{root + "/install/tool/setup.exe"}, std::nullopt,
+         QDir::toNativeSeparators("install/tool/setup.exe")},
+        {"a folder as the copy source", 1, "sourcePathField", "pickFolderButton", std::nullopt,
+         root + "/install/data", QDir::toNativeSeparators("install/data")},
+        {"a cancelled pick", 1, "sourcePathField", "pickFolderButton", std::nullopt, std::nullopt,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose("commandKindCombo", c.kind);
+        picker->pickedFiles = c.files;
+        picker->pickedDirectory = c.directory;
+        const int dialogs = picker->fileDialogs + picker->directoryDialogs;
+        m_harness.click(inside(c.field, c.button));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picker->fileDialogs + picker->directoryDialogs == dialogs + 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return text(inside(c.field, "fieldInput")) == c.expected;
+        })) << text(inside(c.field, "fieldInput")).toStdString();
+    }
+    EXPECT_EQ(picker->askedExtensions, (QStringList{"exe", "bat", "cmd", "msi"}));
+    EXPECT_EQ(text(inside("sourcePathField", "fieldError")), "This field is required.");
+}
+
+/// Hands out the real category store, except that its list stream delivers only what the test
+/// releases.
+class HeldCategoryList : public CategoryDataSource {
+public:
+    explicit HeldCategoryList(std::shared_ptr<CategoryDataSource> store)
+        : m_store(std::move(store)) {}
+
+    void fail(const char* reason) {
+        for (const auto& sink : m_sinks)
+            sink->addError(std::make_exception_ptr(std::runtime_error(reason)));
+    }
+    void deliver(const QList<Category>& list) {
+        for (const auto& sink : m_sinks) sink->add(list);
+    }
+
+    Stream<QList<Category>> getCategoryListStream() override {
+        return Stream<QList<Category>>([this](Stream<QList<Category>>::Sink sink) {
+            m_sinks.push_back(sink);
+            return std::function<void()>();
+        });
+    }
+    QCoro::Task<QString> createCategory(Category category) override {
+        return m_store->createCategory(std::move(category));
+    }
+    QCoro::Task<> updateEntity(Category category) override {
+        return m_store->updateEntity(std::move(category));
+    }
+    QCoro::Task<bool> checkExistenceByName(QString name) override {
+        return m_store->checkExistenceByName(std::move(name));
+    }
+    QCoro::Task<bool> checkExistenceById(QString id) override {
+        return m_store->checkExistenceById(std::move(id));
+    }
+    QCoro::Task<std::optional<Category>> fetchById(QString id) override {
+        return m_store->fetchById(std::move(id));
+    }
+    QCoro::Task<> deleteById(QString id) override { return m_store->deleteById(std::move(id)); }
+    QCoro::Task<QList<Category>> fromIdList(QStringList ids) override {
+        return m_store->fromIdList(std::move(ids));
+    }
+
+private:
+    std::shared_ptr<CategoryDataSource> m_store;
+    std::vector<Stream<QList<Category>>::Sink> m_sinks;
+};
+
+TEST(CategoryChooserScreen, saysWhileTheCategoriesLoadAndWhenTheyCannotBeRead) {
+    MainWindowHarness harness(QSize(1280, 800), Locale("en", "US"));
+    auto held =
+        std::make_shared<HeldCategoryList>(harness.container().read(categoryDataSourceProvider));
+    harness.container().overrideWithValue(categoryDataSourceProvider,
+                                          std::shared_ptr<CategoryDataSource>(held));
+    harness.click(*harness.visibleItem("editSwitch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.visibleItem("programInformationScreen"); }));
+    auto shown = [&](const char* name) { return harness.visibleItem(name) != nullptr; };
+    auto text = [&](const char* name) {
+        QQuickItem* item = harness.visibleItem(name);
+        return item ? item->property("text").toString() : QString();
+    };
+
+    // Loading: a box of the chooser's size, and the required-field message, as the save would
+    // refuse the entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoriesLoading"); }));
+    EXPECT_FALSE(shown("categoryCombo"));
+    EXPECT_EQ(text("categoryError"), "Choose a category.");
+
+    held->fail("disk I/O error");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoriesLoadFailure"); }));
+    EXPECT_EQ(text("categoriesLoadFailure"), "The categories could not be read: disk I/O error");
+    EXPECT_FALSE(shown("categoriesLoading"));
+    EXPECT_FALSE(shown("categoryCombo"));
+    EXPECT_FALSE(shown("categoryError")) << "the load failure is the one message";
+
+    held->deliver({Category("tools", "Tools")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryCombo"); }));
+    EXPECT_FALSE(shown("categoriesLoadFailure"));
+    EXPECT_EQ(text("categoryError"), "Choose a category.");
+}
+
+/// The home page at the smallest window size, where edit mode shows one part at a time.
+class CompactEditorScreen : public EditorWindowTest {
+protected:
+    CompactEditorScreen() : EditorWindowTest(QSize(500, 600)) {}
+
+    /// The whole item lies inside the window, with a size of its own.
+    ::testing::AssertionResult insideWindow(const QString& name) {
+        QQuickItem* found = m_harness.visibleItem(name);
+        if (!found) return ::testing::AssertionFailure() << "no visible " << name.toStdString();
+        const QRectF r = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+        const QRectF window(0, 0, m_harness.window().width(), m_harness.window().height());
+        if (r.isEmpty() || !window.contains(r)) {
+            return ::testing::AssertionFailure()
+                   << name.toStdString() << " at " << r.x() << "," << r.y() << " " << r.width()
+                   << "x" << r.height() << " is not inside the window";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    bool current(const QString& tab) {
+        return item("editorTab_" + tab).property("checked").toBool();
+    }
+    void openTab(const QString& tab) {
+        m_harness.click(item("editorTab_" + tab));
+        ASSERT_TRUE(current(tab)) << tab.toStdString();
+    }
+    /// The panes shown now, of the four parts.
+    QStringList shownParts() {
+        QStringList out;
+        for (const char* pane : {"programsFeedScreen", "programInformationScreen", "commandsScreen",
+                                 "addCommandScreen"}) {
+            if (shown(pane)) out << pane;
+        }
+        return out;
+    }
+};
+
+TEST_F(CompactEditorScreen, eachPartHasATabAndFillsTheBodyInsideTheWindow) {
+    seed();
+    ASSERT_TRUE(shown("editorTabBar"));
+    EXPECT_TRUE(current("programs"));
+    EXPECT_EQ(shownParts(), QStringList{"programsFeedScreen"});
+    EXPECT_FALSE(shown("editorTab_addCommand")) << "a new entry starts as a script entry";
+
+    const double bodyWidth = item("editorTabBar").width();
+    struct Case {
+        QString tab;
+        QString pane;
+        QStringList parts;  ///< what must be reachable, whole, inside the window
+    };
+    const QList<Case> cases{
+        {"information",
+         "programInformationScreen",
+         {"programNameField", "programDescriptionField", "categoryCombo", "forcedInstallSwitch",
+          "selectedByDefaultSwitch", "storageTypeCombo", "saveProgramButton"}},
+        {"commands", "commandsScreen", {"scriptPathField", "browseScriptButton"}},
+        {"programs", "programsFeedScreen", {"programRow_stored", "programRow_scripted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab.toStdString());
+        openTab(c.tab);
+        EXPECT_EQ(shownParts(), QStringList{c.pane});
+        EXPECT_NEAR(item(c.pane).width(), bodyWidth, 1.0) << "the part fills the body";
+        EXPECT_TRUE(insideWindow(c.pane));
+        for (const QString& part : c.parts) EXPECT_TRUE(insideWindow(part));
+    }
+
+    // A row click selects the entry for editing and shows its information.
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return current("information"); }));
+    EXPECT_EQ(shownParts(), QStringList{"programInformationScreen"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Stored"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("editorTab_addCommand"); }));
+
+    openTab("commands");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_0"); }));
+    EXPECT_TRUE(insideWindow("commandRow_0"));
+    // A picked command opens in the add-command tab, ready to edit.
+    m_harness.click(item("commandRow_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return current("addCommand"); }));
+    EXPECT_EQ(text(inside("targetPathField", "fieldInput")), "out");
+    EXPECT_TRUE(insideWindow("cancelCommandEditingButton"));
+    m_harness.click(item("cancelCommandEditingButton"));
+    openTab("programs");
+    openTab("addCommand");
+    EXPECT_EQ(shownParts(), QStringList{"addCommandScreen"});
+    EXPECT_NEAR(item("addCommandScreen").width(), bodyWidth, 1.0);
+    for (const QString& part : {"commandKindCombo", "targetPathField", "addCommandButton"}) {
+        EXPECT_TRUE(insideWindow(part)) << part.toStdString();
+    }
+    choose("commandKindCombo", 0);
+    for (const QString& part : {"executablePathField", "exitCodeField", "addChildButton"}) {
+        EXPECT_TRUE(insideWindow(part)) << part.toStdString();
+    }
+}
+
+TEST_F(CompactEditorScreen, theAddCommandTabGoesWithTheEntrysStoredCommands) {
+    seed();
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("editorTab_addCommand"); }));
+
+    choose("storageTypeCombo", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("editorTab_addCommand"); }));
+    EXPECT_TRUE(current("information"));
+    choose("storageTypeCombo", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("editorTab_addCommand"); }));
+
+    // The entry becomes a script entry while its add-command tab is up: the commands tab
+    // takes over, with the script path row.
+    openTab("addCommand");
+    m_harness.container().set(selectedProgramCommandStorageTypeProvider,
+                              ProgramCommandStorageType::script);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return current("commands"); }));
+    EXPECT_FALSE(shown("editorTab_addCommand"));
+    EXPECT_EQ(shownParts(), QStringList{"commandsScreen"});
+    EXPECT_TRUE(insideWindow("scriptPathRow"));
+
+    // Leaving edit mode shows the plain feed; coming back starts on the program list.
+    m_harness.click(item("editSwitch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("editorTabBar"); }));
+    EXPECT_EQ(shownParts(), QStringList{"programsFeedScreen"});
+    m_harness.click(item("editSwitch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("editorTabBar"); }));
+    EXPECT_TRUE(current("programs"));
+}
+
+TEST(WideEditorScreen, keepsTheFeedAndThePanesSideBySide) {
+    for (const QSize size : {QSize(1100, 720), QSize(1280, 800)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        MainWindowHarness harness(size, Locale("en", "US"));
+        blockingWait(harness.container()
+                         .read(categoryDataSourceProvider)
+                         ->createCategory(Category("tools", "Tools")));
+        blockingWait(harness.container()
+                         .read(programDataSourceProvider)
+                         ->insert(Program("stored", "tools", "Stored", std::nullopt, false, false,
+                                          ProgramCommandStorageType::persistent)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.visibleItem("programRow_stored"); }));
+        harness.click(*harness.visibleItem("editSwitch"));
+        harness.click(*harness.visibleItem("programRow_stored"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.visibleItem("addCommandScreen"); }));
+        EXPECT_FALSE(harness.visibleItem("editorTabBar"));
+
+        double right = 0;
+        for (const char* pane : {"programsFeedScreen", "programInformationScreen", "commandsScreen",
+                                 "addCommandScreen"}) {
+            QQuickItem* item = harness.visibleItem(pane);
+            ASSERT_TRUE(item) << pane;
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_GE(r.left(), right) << pane << " lies right of the one before";
+            EXPECT_LE(r.right(), size.width()) << pane;
+            EXPECT_GE(r.width(), 150) << pane;
+            right = r.right();
+        }
+    }
+}
+
+TEST(HomePageTitle, fitsUncutInTheSmallestWindowInEveryLanguageAndMode) {
+    for (const Locale& locale : {Locale("en", "US"), Locale("es")}) {
+        MainWindowHarness harness(QSize(500, 600), locale);
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(locale.toText().toStdString() + (edit ? " edit" : " normal"));
+            if (edit) harness.click(*harness.visibleItem("editSwitch"));
+            QQuickItem* title = harness.visibleItem("pageTitle");
+            ASSERT_TRUE(title);
+            EXPECT_FALSE(title->property("truncated").toBool())
+                << title->property("text").toString().toStdString();
+        }
+    }
 }
 
 }  // namespace

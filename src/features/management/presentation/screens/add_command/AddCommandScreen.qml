@@ -21,7 +21,7 @@ Pane {
         anchors.fill: parent
         spacing: 8
 
-        ComboBox {
+        ElidingComboBox {
             objectName: "commandKindCombo"
             Layout.fillWidth: true
             enabled: !root.viewModel.editing

@@ -11,6 +11,9 @@ Page {
     /// Shown alone on its own route (with a title), or as a pane of the home page's editor.
     property bool standalone: true
 
+    /// A command row was clicked: the command is now the one being edited.
+    signal commandPicked
+
     objectName: "commandsScreen"
     padding: standalone ? 24 : 0
     topPadding: standalone ? 4 : 0
@@ -132,7 +135,10 @@ Page {
                     commandKind: kind
                     lines: secondKey === "" ? [[firstKey, firstValue]] : [[firstKey, firstValue], [secondKey, secondValue]]
                     selected: commandId === root.viewModel.selectedCommandId
-                    onClicked: root.viewModel.selectCommand(commandId)
+                    onClicked: {
+                        root.viewModel.selectCommand(commandId);
+                        root.commandPicked();
+                    }
                     onRemoveClicked: root.viewModel.removeCommand(commandId)
                 }
             }

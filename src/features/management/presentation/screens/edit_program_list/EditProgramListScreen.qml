@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vantrel
 
 // The home page: the programs feed, and in edit mode the program entry editor beside it.
@@ -11,9 +12,28 @@ Page {
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
 
+    /// Edit mode in a body too narrow for the feed and the editor panes side by side: a tab
+    /// bar picks the one part that fills the body.
+    readonly property bool compact: page.viewModel.editMode && body.width < body.compactBelow
+    /// The part shown in compact edit mode: "programs", "information", "commands" or "addCommand".
+    property string compactTab: "programs"
+    readonly property bool addCommandTabAvailable: (editorLoader.item as ProgramEditorArea)?.addCommandAvailable ?? false
+
     /// The edit action of a category header was used: the category dialog opens on the id
     /// in selectedCategoryIdForEditionProvider.
     signal categoryEditRequested(string categoryId)
+
+    onAddCommandTabAvailableChanged: {
+        if (!page.addCommandTabAvailable && page.compactTab === "addCommand")
+            page.compactTab = "commands";
+    }
+
+    Connections {
+        target: page.viewModel
+        function onEditModeChanged() {
+            page.compactTab = "programs";
+        }
+    }
 
     background: Item {
         objectName: "wallpaperLayer"
@@ -25,21 +45,32 @@ Page {
     header: Item {
         implicitHeight: title.implicitHeight
 
+        // The title's width at its full size, from which its size in a narrow header follows.
+        TextMetrics {
+            id: fullTitle
+
+            font.pixelSize: 28
+            font.weight: Font.DemiBold
+            text: title.text
+        }
+
+        // Shrinks with the header down to 16 px; what is still too long then wraps onto a
+        // second line instead of being cut.
         Label {
             id: title
 
             objectName: "pageTitle"
             anchors.left: parent.left
+            anchors.leftMargin: 24
             anchors.right: editToggle.left
             anchors.rightMargin: 16
             text: Localization.text(page.viewModel.editMode ? "editProgramList" : "selectProgramsToInstall")
-            leftPadding: 24
             topPadding: 20
             bottomPadding: 12
-            font.pixelSize: 28
+            font.pixelSize: fullTitle.advanceWidth > 0 ? Math.max(16, Math.min(28, Math.floor(28 * width / fullTitle.advanceWidth))) : 28
             font.weight: Font.DemiBold
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 18
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
 
@@ -69,15 +100,71 @@ Page {
         }
     }
 
+    RowLayout {
+        id: tabs
+
+        objectName: "editorTabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 24
+        anchors.rightMargin: 12
+        visible: page.compact
+        spacing: 0
+
+        Repeater {
+            model: ["programs", "information", "commands", "addCommand"]
+
+            TabButton {
+                id: tab
+
+                required property string modelData
+
+                objectName: "editorTab_" + tab.modelData
+                visible: tab.modelData !== "addCommand" || page.addCommandTabAvailable
+                Layout.fillWidth: true
+                leftPadding: 8
+                rightPadding: 8
+                checkable: false
+                checked: page.compactTab === tab.modelData
+                text: Localization.text("editorTabs." + tab.modelData)
+                font.pixelSize: 14
+                onClicked: page.compactTab = tab.modelData
+                contentItem: Label {
+                    text: tab.text
+                    font: tab.font
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: tab.checked ? "#0067c0" : "#505050"
+                }
+                background: Rectangle {
+                    implicitHeight: 36
+                    color: tab.hovered && !tab.checked ? "#0a000000" : "transparent"
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: tab.checked ? 3 : 1
+                        color: tab.checked ? "#0078d4" : "#d0d0d0"
+                    }
+                }
+            }
+        }
+    }
+
     Item {
         id: body
 
         anchors.fill: parent
+        anchors.topMargin: page.compact ? tabs.height + 12 : 0
         anchors.leftMargin: 24
         anchors.rightMargin: 12
         anchors.bottomMargin: 16
 
         readonly property real gap: 32
+        // The feed at its narrowest beside three editor panes of a usable width.
+        readonly property real compactBelow: 280 + 3 * 200 + 3 * gap
 
         ProgramsFeedScreen {
             id: feed
@@ -85,24 +172,47 @@ Page {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
+            visible: !page.compact || page.compactTab === "programs"
             // Two fifths beside the editor, but never so narrow that the names cannot be read.
-            width: page.viewModel.editMode ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
+            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
             onCategoryEditRequested: categoryId => {
                 page.categoryEditRequested(categoryId);
                 categoryDialog.open();
             }
+            onProgramClicked: {
+                if (page.compact)
+                    page.compactTab = "information";
+            }
         }
 
         Loader {
+            id: editorLoader
+
             objectName: "editorAreaLoader"
-            anchors.left: feed.right
-            anchors.leftMargin: body.gap
+            anchors.left: page.compact ? parent.left : feed.right
+            anchors.leftMargin: page.compact ? 0 : body.gap
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             active: page.viewModel.editMode
-            visible: active
+            visible: active && (!page.compact || page.compactTab !== "programs")
             source: "ProgramEditorArea.qml"
+        }
+
+        // A command picked in the commands tab is edited in the add-command tab.
+        Connections {
+            target: editorLoader.item as ProgramEditorArea
+            function onCommandPicked() {
+                if (page.compact && page.addCommandTabAvailable)
+                    page.compactTab = "addCommand";
+            }
+        }
+
+        Binding {
+            target: editorLoader.item
+            property: "shownPane"
+            value: page.compact ? page.compactTab : ""
+            when: editorLoader.status === Loader.Ready
         }
     }
 

@@ -1,40 +1,43 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vantrel
 
 // The editor area of the home page in edit mode: program information, commands and, for
 // entries whose commands are stored in the catalogue, the add-command pane, in equal widths.
-// In a narrow window the panes keep a usable width and the area scrolls sideways.
-Flickable {
+// In a narrow window the page shows one pane at a time, filling the area.
+Item {
     id: root
 
     objectName: "editorArea"
 
-    readonly property int paneCount: commands.viewModel.script ? 2 : 3
-    readonly property real minimumPaneWidth: 200
+    /// The one pane shown alone ("information", "commands" or "addCommand"); empty: all panes
+    /// side by side.
+    property string shownPane: ""
+    /// Whether the edited entry's commands are stored in the catalogue, which brings the
+    /// add-command pane.
+    readonly property bool addCommandAvailable: !commands.viewModel.script
 
-    clip: true
-    contentWidth: Math.max(width, paneCount * minimumPaneWidth + (paneCount - 1) * 32)
-    contentHeight: height
-    flickableDirection: Flickable.HorizontalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    interactive: contentWidth > width
-    ScrollBar.horizontal: ScrollBar {}
+    /// A command was picked in the commands pane, for editing in the add-command pane.
+    signal commandPicked
+
+    function paneShown(name: string): bool {
+        return root.shownPane === "" || root.shownPane === name;
+    }
 
     RowLayout {
-        width: root.contentWidth
-        height: root.height
+        anchors.fill: parent
         spacing: 0
 
         ProgramInformationScreen {
+            visible: root.paneShown("information")
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
         }
 
         HorizontalSpace {
+            visible: root.shownPane === ""
             space: 32
             paneGap: true
             Layout.preferredWidth: 32
@@ -43,21 +46,23 @@ Flickable {
         CommandsScreen {
             id: commands
 
+            visible: root.paneShown("commands")
             standalone: false
+            onCommandPicked: root.commandPicked()
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
         }
 
         HorizontalSpace {
-            visible: !commands.viewModel.script
+            visible: root.shownPane === "" && root.addCommandAvailable
             space: 32
             paneGap: true
             Layout.preferredWidth: 32
         }
 
         AddCommandScreen {
-            visible: !commands.viewModel.script
+            visible: root.addCommandAvailable && root.paneShown("addCommand")
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1

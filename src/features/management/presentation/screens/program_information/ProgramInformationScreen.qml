@@ -87,7 +87,7 @@ Pane {
             }
         }
 
-        ComboBox {
+        ElidingComboBox {
             objectName: "storageTypeCombo"
             Layout.fillWidth: true
             model: [Localization.text("commandSource.script"), Localization.text("commandSource.persistent")]

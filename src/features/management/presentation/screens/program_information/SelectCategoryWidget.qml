@@ -12,32 +12,52 @@ Item {
 
     signal createCategoryRequested
 
-    implicitHeight: root.viewModel.categoriesState === "data" ? row.implicitHeight : 36
+    implicitHeight: column.implicitHeight
 
-    Label {
-        anchors.centerIn: parent
-        visible: root.viewModel.categoriesState === "loading"
-        text: "Loading"
-    }
-
-    RowLayout {
-        id: row
+    ColumnLayout {
+        id: column
 
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: root.viewModel.categoriesState === "data"
-        spacing: 16
+        spacing: 2
 
-        ColumnLayout {
+        // Before the list arrives: a box of the chooser's size, so the pane does not jump.
+        Rectangle {
+            objectName: "categoriesLoading"
             Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
-            spacing: 2
+            Layout.preferredHeight: 32
+            visible: root.viewModel.categoriesState === "loading"
+            radius: 4
+            color: "transparent"
+            border.color: "#c8c8c8"
 
-            ComboBox {
+            Label {
+                anchors.centerIn: parent
+                text: "Loading"
+                color: "#606060"
+            }
+        }
+
+        Label {
+            objectName: "categoriesLoadFailure"
+            Layout.fillWidth: true
+            visible: root.viewModel.categoriesState === "error"
+            text: Localization.text("failureMessages.categoriesLoadFailed", [root.viewModel.categoriesErrorText])
+            color: "#c42b1c"
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: root.viewModel.categoriesState === "data"
+            spacing: 16
+
+            ElidingComboBox {
                 id: combo
 
                 objectName: "categoryCombo"
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 enabled: root.viewModel.categories.count > 0
                 model: root.viewModel.categories.count > 0 ? root.viewModel.categories : ["You have not created a category yet, please create one."]
                 textRole: root.viewModel.categories.count > 0 ? "categoryName" : ""
@@ -60,23 +80,23 @@ Item {
                 }
             }
 
-            FieldErrorLabel {
-                objectName: "categoryError"
-                Layout.fillWidth: true
-                text: root.viewModel.categoryError
+            Button {
+                objectName: "createCategoryButton"
+                Layout.alignment: Qt.AlignTop
+                Layout.rightMargin: 16
+                icon.source: Icons.add
+                icon.width: 16
+                icon.height: 16
+                onClicked: root.createCategoryRequested()
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.text("createCategory")
             }
         }
 
-        Button {
-            objectName: "createCategoryButton"
-            Layout.alignment: Qt.AlignTop
-            Layout.rightMargin: 16
-            icon.source: Icons.add
-            icon.width: 16
-            icon.height: 16
-            onClicked: root.createCategoryRequested()
-            ToolTip.visible: hovered
-            ToolTip.text: Localization.text("createCategory")
+        FieldErrorLabel {
+            objectName: "categoryError"
+            Layout.fillWidth: true
+            text: root.viewModel.categoryError
         }
     }
 }

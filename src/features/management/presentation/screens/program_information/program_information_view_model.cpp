@@ -41,8 +41,10 @@ ProgramInformationViewModel::ProgramInformationViewModel(QObject* parent)
         Q_EMIT changed();
     });
     follow(getCategoriesUseCaseProvider, [this](const AsyncValue<QList<Category>>& list) {
+        m_categoriesErrorText.clear();
         if (list.hasError()) {
             m_categoriesState = QStringLiteral("error");
+            m_categoriesErrorText = list.errorText();
         } else if (const auto value = list.valueOrNull()) {
             m_categoriesState = QStringLiteral("data");
             std::vector<KeyedListModel::Row> rows;
@@ -82,7 +84,7 @@ int ProgramInformationViewModel::categoryIndex() const {
 }
 
 QString ProgramInformationViewModel::categoryError() const {
-    if (m_categoriesState != QStringLiteral("data")) return {};
+    if (m_categoriesState == QStringLiteral("error")) return {};
     return m_validators->categoryRequiredValidator(m_categoryId.value_or(QString()))
         .value_or(QString());
 }

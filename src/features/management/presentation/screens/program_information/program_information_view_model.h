@@ -33,6 +33,8 @@ class ProgramInformationViewModel : public vantrel::ProviderViewModel {
     Q_PROPERTY(vantrel::KeyedListModel* categories READ categories CONSTANT)
     /// "loading", "error" or "data": the state of the category list.
     Q_PROPERTY(QString categoriesState READ categoriesState NOTIFY changed)
+    /// Why the category list could not be read, in the "error" state; empty otherwise.
+    Q_PROPERTY(QString categoriesErrorText READ categoriesErrorText NOTIFY changed)
     /// The row of the category shown, or -1.
     Q_PROPERTY(int categoryIndex READ categoryIndex NOTIFY changed)
     Q_PROPERTY(QString categoryError READ categoryError NOTIFY changed)
@@ -52,7 +54,11 @@ public:
     [[nodiscard]] int storageType() const { return m_storageType; }
     [[nodiscard]] KeyedListModel* categories() { return &m_categories; }
     [[nodiscard]] const QString& categoriesState() const { return m_categoriesState; }
+    [[nodiscard]] const QString& categoriesErrorText() const { return m_categoriesErrorText; }
     [[nodiscard]] int categoryIndex() const;
+    /// The required-category message while no category is shown, the list still loading
+    /// included: the save refuses the entry then. Nothing when the list could not be read,
+    /// where that failure is the message.
     [[nodiscard]] QString categoryError() const;
     [[nodiscard]] QString saveFailure() const { return m_saveFailure.value_or(QString()); }
 
@@ -80,6 +86,7 @@ private:
     int m_storageType = 0;
     KeyedListModel m_categories;
     QString m_categoriesState = QStringLiteral("loading");
+    QString m_categoriesErrorText;
     std::optional<QString> m_categoryId;
     std::optional<QString> m_saveFailure;
     std::shared_ptr<TextFieldValidators> m_validators;

@@ -14,6 +14,8 @@ Item {
 
     /// The edit action of a category header; its id is already the one selected for edition.
     signal categoryEditRequested(string categoryId)
+    /// A program row was clicked (in edit mode: the program is now selected for editing).
+    signal programClicked(string programId)
 
     Connections {
         target: root.viewModel
@@ -102,7 +104,10 @@ Item {
                 selected: row.selected
                 editMode: root.viewModel.editMode
                 highlightedForEditing: root.viewModel.editMode && root.viewModel.editingProgramId === row.entityId
-                onClicked: root.viewModel.clickProgram(row.entityId)
+                onClicked: {
+                    root.viewModel.clickProgram(row.entityId);
+                    root.programClicked(row.entityId);
+                }
                 onSelectionChanged: value => root.viewModel.setProgramSelected(row.entityId, row.categoryId, value)
                 onDeleteClicked: {
                     deleteDialog.titleText = Localization.text("deleteProgramTitle");
