@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "core/data/database/main_database.h"
 #include "core/localization/localization_service.h"
+#include "core/providers/data_source_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
 
@@ -48,6 +50,12 @@ int runApplication(int argc, char** argv) {
     ProviderScope scope(container);
     // The localisation service reads the saved and the system locale before the window exists.
     (void)container.read(localizationServiceProvider);
+    // The first feed needs every stored command: a second core reads them while this one
+    // builds the window. A catalogue that cannot be opened is reported by the feed as usual.
+    try {
+        container.read(mainDatabaseProvider)->prefetchAllCommandsByProgram();
+    } catch (const std::exception&) {
+    }
 
     QQmlEngine engine;
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);

@@ -45,28 +45,7 @@ QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsB
 
 QCoro::Task<QHash<QString, QList<BaseCommand>>>
 CommandLocalPersistentDataSource::fetchAllCommandsByProgramId() {
-    MainDatabase& db = *m_database;
-    QHash<QString, QList<BaseCommand>> byProgram;
-    const auto appendAll = [&](const auto& table) {
-        for (auto& command : db.select(table)) {
-            const QString programId = command.fkProgramId();
-            byProgram[programId].push_back(BaseCommand(std::move(command)));
-        }
-    };
-    {
-        const PathKindScope oneReading;
-        appendAll(db.commandsExecuteTable());
-        appendAll(db.commandsCopy());
-        appendAll(db.commandsDelete());
-        appendAll(db.commandsMove());
-        appendAll(db.commandsMakeDir());
-    }
-    for (auto& commands : byProgram) {
-        std::stable_sort(
-            commands.begin(), commands.end(),
-            [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
-    }
-    co_return byProgram;
+    co_return m_database->selectAllCommandsByProgram();
 }
 
 void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& commands) {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/data/database/database_error.h"
+#include "core/data/file_system/path_kind.h"
 
 namespace vantrel {
 
@@ -15,6 +18,10 @@ MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
                                  {ScriptFiles::info().name(), CommandsExecuteTable::info().name(),
                                   CommandsCopy::info().name(), CommandsDelete::info().name(),
                                   CommandsMove::info().name(), CommandsMakeDir::info().name()});
+}
+
+MainDatabase::~MainDatabase() {
+    settlePrefetch();
 }
 
 const std::vector<const TableInfo*>& MainDatabase::tables() {
@@ -116,6 +123,7 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native) {
 
 int MainDatabase::runWrite(const TableInfo& table, const QString& sql, SqlRow row,
                            const Where* where, int firstWhereParameter) {
+    settlePrefetch();
     table.validate(row);
     auto statement = m_native->prepare(sql);
     statement.bindAll(row);
@@ -127,6 +135,7 @@ int MainDatabase::runWrite(const TableInfo& table, const QString& sql, SqlRow ro
 }
 
 int MainDatabase::runDelete(const TableInfo& table, const Where& where) {
+    settlePrefetch();
     auto statement = m_native->prepare(table.deleteSql() + where.clause());
     statement.bindAll(where.arguments());
     statement.run();
@@ -145,7 +154,65 @@ void MainDatabase::written(const TableInfo& table, bool isDelete) {
     }
 }
 
+MainDatabase::CommandsByProgram MainDatabase::selectAllCommandsByProgram(NativeDatabase& native) {
+    CommandsByProgram byProgram;
+    const auto appendAll = [&](const auto& table) {
+        using Table = std::decay_t<decltype(table)>;
+        for (auto& command : selectRows<Table>(native, Where::all())) {
+            const QString programId = command.fkProgramId();
+            byProgram[programId].push_back(BaseCommand(std::move(command)));
+        }
+    };
+    {
+        // One reading: each path is looked up on disk once.
+        const PathKindScope oneReading;
+        appendAll(CommandsExecuteTable());
+        appendAll(CommandsCopy());
+        appendAll(CommandsDelete());
+        appendAll(CommandsMove());
+        appendAll(CommandsMakeDir());
+    }
+    for (auto& commands : byProgram) {
+        std::stable_sort(
+            commands.begin(), commands.end(),
+            [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
+    }
+    return byProgram;
+}
+
+QHash<QString, QList<BaseCommand>> MainDatabase::selectAllCommandsByProgram() {
+    if (m_prefetch) {
+        Prefetch prefetch = *std::exchange(m_prefetch, std::nullopt);
+        std::optional<CommandsByProgram> read = prefetch.result.get();
+        if (read && m_native->totalChanges() == prefetch.changesAtStart) return *std::move(read);
+    }
+    return selectAllCommandsByProgram(*m_native);
+}
+
+void MainDatabase::prefetchAllCommandsByProgram() {
+    settlePrefetch();
+    (void)m_native->prepare(QStringLiteral("SELECT 1"));  // opens the file first
+    Prefetch prefetch;
+    prefetch.changesAtStart = m_native->totalChanges();
+    prefetch.result = std::async(
+        std::launch::async,
+        [filePath = m_native->filePath()]() -> std::optional<CommandsByProgram> {
+            try {
+                NativeDatabase own(filePath);
+                return selectAllCommandsByProgram(own);
+            } catch (...) {
+                return std::nullopt;  // read again on the connection, which reports the error
+            }
+        });
+    m_prefetch = std::move(prefetch);
+}
+
+void MainDatabase::settlePrefetch() {
+    if (m_prefetch && m_prefetch->result.valid()) m_prefetch->result.wait();
+}
+
 void MainDatabase::transaction(const std::function<void()>& body) {
+    settlePrefetch();
     if (m_changedInTransaction) {
         throw StateError(QStringLiteral("A transaction is already running"));
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/data/database/table_info.h"
 #include "core/data/database/table_update_notifier.h"
 #include "core/data/database/where.h"
+#include "core/data/entities/commands/base_command.h"
 #include "core/data/entities/tables/categories.h"
 #include "core/data/entities/tables/commands_copy.h"
 #include "core/data/entities/tables/commands_delete.h"
@@ -35,6 +38,7 @@ public:
     static constexpr int kSchemaVersion = 1;
 
     explicit MainDatabase(std::shared_ptr<NativeDatabase> native);
+    ~MainDatabase();
     MainDatabase(const MainDatabase&) = delete;
     MainDatabase& operator=(const MainDatabase&) = delete;
 
@@ -57,6 +61,18 @@ public:
                                                        const Where& where = Where::all()) {
         return selectRows<Table>(*m_native, where);
     }
+
+    /// Every stored command of the five command tables, by program id; each program's list
+    /// in index order.
+    [[nodiscard]] QHash<QString, QList<BaseCommand>> selectAllCommandsByProgram();
+
+    /// Opens the file (running its opening steps; an error is thrown as for any statement),
+    /// then starts reading what selectAllCommandsByProgram() returns on a worker thread,
+    /// through a connection of its own, while this thread goes on (at start-up: building the
+    /// window). The next selectAllCommandsByProgram() waits for that reading and returns it,
+    /// unless it failed or something has been written through this connection since it
+    /// started; then it reads again. Every write waits until the reading has ended.
+    void prefetchAllCommandsByProgram();
 
     /// The one matching row, or none; more than one is a StateError.
     template <typename Table>
@@ -99,6 +115,7 @@ public:
     /// Inserts the full row and returns it as stored (with its generated id, if any).
     template <typename Table>
     typename Table::Record insertReturning(const Table&, const typename Table::Record& record) {
+        settlePrefetch();
         const TableInfo& info = Table::info();
         SqlRow row = Table::toRow(record);
         info.validate(row);
@@ -136,6 +153,7 @@ public:
     template <typename Table>
     void insertAll(const Table&, const QList<typename Table::Record>& records) {
         if (records.isEmpty()) return;
+        settlePrefetch();
         const TableInfo& info = Table::info();
         auto statement = m_native->prepare(info.insertSql());
         for (const auto& record : records) {
@@ -154,6 +172,15 @@ public:
     void transaction(const std::function<void()>& body);
 
 private:
+    using CommandsByProgram = QHash<QString, QList<BaseCommand>>;
+    struct Prefetch {
+        std::future<std::optional<CommandsByProgram>> result;
+        qint64 changesAtStart = 0;
+    };
+    static CommandsByProgram selectAllCommandsByProgram(NativeDatabase& native);
+    /// Waits until a running prefetch has ended; no write may run alongside its reading.
+    void settlePrefetch();
+
     template <typename Table>
     static QList<typename Table::Record> selectRows(NativeDatabase& native, const Where& where) {
         auto statement = native.prepare(Table::info().selectSql() + where.clause());
@@ -177,6 +204,7 @@ private:
     std::shared_ptr<NativeDatabase> m_native;
     std::shared_ptr<TableUpdateNotifier> m_notifier;
     std::optional<QSet<QString>> m_changedInTransaction;
+    std::optional<Prefetch> m_prefetch;
 };
 
 template <typename T>

@@ -663,3 +663,112 @@ TEST_F(MainDatabaseTest, aWatchedQueryOnAnUnusableFileDeliversTheOpeningError) {
         ADD_FAILURE() << "not a DatabaseError";
     }
 }
+
+// ---- every command at once, and reading it ahead on another thread ------------------------
+
+class CommandsByProgramTest : public MainDatabaseTest {
+protected:
+    /// Two programs with commands of every kind, stored out of index order.
+    void addCommands() {
+        addOwners();
+        db().insert(db().programs(), program(QStringLiteral("q"), QStringLiteral("c")));
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("payload")));
+        const auto payload = FileSystemEntity::file(QStringLiteral("payload"));
+        db().insert(db().commandsMakeDir(),
+                    CommandMakeDir(QStringLiteral("k"), QStringLiteral("p"), 0,
+                                   FileSystemEntity::directory(QStringLiteral("out"))));
+        db().insert(db().commandsCopy(),
+                    CommandCopy(QStringLiteral("c"), QStringLiteral("p"), 2, payload, payload));
+        db().insert(db().commandsExecuteTable(),
+                    CommandExecute(QStringLiteral("e"), QStringLiteral("p"), 1,
+                                   FileSystemEntity::file(QStringLiteral("setup.exe")), 0,
+                                   {QStringLiteral("/S")}));
+        db().insert(db().commandsMove(),
+                    CommandMove(QStringLiteral("m"), QStringLiteral("q"), 0, payload, payload));
+        db().insert(db().commandsDelete(),
+                    CommandDelete(QStringLiteral("d"), QStringLiteral("q"), 1, payload, false));
+    }
+    static QStringList idsOf(const QList<BaseCommand>& commands) {
+        QStringList ids;
+        for (const auto& command : commands) ids << command.id();
+        return ids;
+    }
+};
+
+TEST_F(CommandsByProgramTest, groupsEveryKindByProgramInIndexOrderWithTheKindReadFromDisk) {
+    addCommands();
+    const auto byProgram = db().selectAllCommandsByProgram();
+    EXPECT_EQ(byProgram.keys().size(), 2);
+    EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("p"))),
+              (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("c")}));
+    EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("q"))),
+              (QStringList{QStringLiteral("m"), QStringLiteral("d")}));
+    EXPECT_EQ(byProgram.value(QStringLiteral("p")).at(2).as<CommandCopy>()->sourceFile(),
+              FileSystemEntity::directory(QStringLiteral("payload")));
+}
+
+TEST_F(CommandsByProgramTest, aReadingAheadGivesWhatAReadNowGives) {
+    addCommands();
+    const auto now = db().selectAllCommandsByProgram();
+    db().prefetchAllCommandsByProgram();
+    EXPECT_EQ(db().selectAllCommandsByProgram(), now);
+    // It is given once: the next call reads again and sees what changed on disk since.
+    ASSERT_TRUE(QDir(QStringLiteral("payload")).removeRecursively());
+    EXPECT_EQ(db().selectAllCommandsByProgram()
+                  .value(QStringLiteral("q"))
+                  .at(1)
+                  .as<CommandDelete>()
+                  ->targetEntity(),
+              FileSystemEntity::file(QStringLiteral("payload")));
+}
+
+TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
+    addCommands();
+    // Writes of each kind, each made while (or just after) a reading ahead runs: the write
+    // waits for the reading instead of failing on its lock, and the reading is then not used.
+    const QList<std::pair<const char*, std::function<void()>>> writes{
+        {"insert",
+         [&] {
+             db().insert(db().commandsMakeDir(),
+                         CommandMakeDir(QStringLiteral("k2"), QStringLiteral("q"), 2,
+                                        FileSystemEntity::directory(QStringLiteral("more"))));
+         }},
+        {"delete",
+         [&] {
+             db().deleteWhere(db().commandsCopy(),
+                              Where::equals(QStringLiteral("id"), QStringLiteral("c")));
+         }},
+        {"transaction",
+         [&] {
+             db().transaction([&] {
+                 db().insertAll(db().commandsMakeDir(),
+                                QList<CommandMakeDir>{CommandMakeDir(
+                                    QStringLiteral("k3"), QStringLiteral("p"), 9,
+                                    FileSystemEntity::directory(QStringLiteral("last")))});
+             });
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        db().prefetchAllCommandsByProgram();
+        ASSERT_NO_THROW(write());
+        const auto afterWrite = db().selectAllCommandsByProgram();
+        EXPECT_EQ(afterWrite, db().selectAllCommandsByProgram()) << "the reading ahead was used";
+    }
+    const auto byProgram = db().selectAllCommandsByProgram();
+    EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("p"))),
+              (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("k3")}));
+    EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("q"))),
+              (QStringList{QStringLiteral("m"), QStringLiteral("d"), QStringLiteral("k2")}));
+}
+
+TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadingAheadAsItFailsAnyStatement) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database\n").repeated(400));
+    }
+    EXPECT_THROW(db().prefetchAllCommandsByProgram(), DatabaseError);
+    EXPECT_THROW((void)db().selectAllCommandsByProgram(), DatabaseError);
+}

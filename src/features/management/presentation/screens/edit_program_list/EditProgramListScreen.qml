@@ -11,6 +11,8 @@ Page {
     objectName: "editProgramListScreen"
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
+    // Made the first time it is needed, so that the page comes up without it.
+    property CreateACategoryDialogWidget categoryDialog: null
 
     /// Edit mode in a body too narrow for the feed and the editor panes side by side: a tab
     /// bar picks the one part that fills the body.
@@ -177,7 +179,7 @@ Page {
             width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
             onCategoryEditRequested: categoryId => {
                 page.categoryEditRequested(categoryId);
-                categoryDialog.open();
+                page.openCategoryDialog();
             }
             onProgramClicked: {
                 if (page.compact)
@@ -216,7 +218,15 @@ Page {
         }
     }
 
-    CreateACategoryDialogWidget {
-        id: categoryDialog
+    function openCategoryDialog() {
+        if (!page.categoryDialog)
+            page.categoryDialog = categoryDialogComponent.createObject(page) as CreateACategoryDialogWidget;
+        page.categoryDialog.open();
+    }
+
+    Component {
+        id: categoryDialogComponent
+
+        CreateACategoryDialogWidget {}
     }
 }

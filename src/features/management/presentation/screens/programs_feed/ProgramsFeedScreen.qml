@@ -11,6 +11,11 @@ Item {
     objectName: "programsFeedScreen"
 
     readonly property ProgramsFeedViewModel viewModel: ProgramsFeedViewModel {}
+    // What the deletion dialog deletes when confirmed.
+    property bool deletingCategory
+    property string deletingId
+    // Made the first time it is needed, so that the page comes up without it.
+    property DeleteEntityConfirmationDialog deleteDialog: null
 
     /// The edit action of a category header; its id is already the one selected for edition.
     signal categoryEditRequested(string categoryId)
@@ -81,14 +86,7 @@ Item {
                 editMode: root.viewModel.editMode
                 onSelectionChanged: value => root.viewModel.setCategorySelected(row.entityId, value)
                 onEditClicked: root.viewModel.editCategory(row.entityId)
-                onDeleteClicked: {
-                    deleteDialog.titleText = Localization.text("deleteCategoryTitle");
-                    deleteDialog.confirmationText = Localization.text("deleteCategoryConfirmationMessage", [row.name]);
-                    deleteDialog.warningText = Localization.text("deleteCategoryWarningMessage");
-                    deleteDialog.deleteCategory = true;
-                    deleteDialog.entityId = row.entityId;
-                    deleteDialog.open();
-                }
+                onDeleteClicked: root.openDeleteDialog(true, row.entityId, row.name)
             }
 
             ProgramListWidget {
@@ -109,14 +107,7 @@ Item {
                     root.programClicked(row.entityId);
                 }
                 onSelectionChanged: value => root.viewModel.setProgramSelected(row.entityId, row.categoryId, value)
-                onDeleteClicked: {
-                    deleteDialog.titleText = Localization.text("deleteProgramTitle");
-                    deleteDialog.confirmationText = Localization.text("deleteProgramConfirmationMessage", [row.name]);
-                    deleteDialog.warningText = Localization.text("deleteProgramWarningMessage");
-                    deleteDialog.deleteCategory = false;
-                    deleteDialog.entityId = row.entityId;
-                    deleteDialog.open();
-                }
+                onDeleteClicked: root.openDeleteDialog(false, row.entityId, row.name)
             }
         }
     }
@@ -148,18 +139,31 @@ Item {
         onClicked: root.viewModel.install()
     }
 
-    DeleteEntityConfirmationDialog {
-        id: deleteDialog
+    function openDeleteDialog(category: bool, entityId: string, name: string) {
+        if (!root.deleteDialog)
+            root.deleteDialog = deleteDialogComponent.createObject(root) as DeleteEntityConfirmationDialog;
+        const dialog = root.deleteDialog;
+        dialog.titleText = Localization.text(category ? "deleteCategoryTitle" : "deleteProgramTitle");
+        dialog.confirmationText = Localization.text(category ? "deleteCategoryConfirmationMessage" : "deleteProgramConfirmationMessage", [name]);
+        dialog.warningText = Localization.text(category ? "deleteCategoryWarningMessage" : "deleteProgramWarningMessage");
+        root.deletingCategory = category;
+        root.deletingId = entityId;
+        dialog.open();
+    }
 
-        property bool deleteCategory
-        property string entityId
+    Component {
+        id: deleteDialogComponent
 
-        onConfirmed: {
-            if (deleteDialog.deleteCategory)
-                root.viewModel.deleteCategory(deleteDialog.entityId);
-            else
-                root.viewModel.deleteProgram(deleteDialog.entityId);
-            deleteDialog.close();
+        DeleteEntityConfirmationDialog {
+            id: dialog
+
+            onConfirmed: {
+                if (root.deletingCategory)
+                    root.viewModel.deleteCategory(root.deletingId);
+                else
+                    root.viewModel.deleteProgram(root.deletingId);
+                dialog.close();
+            }
         }
     }
 }
