@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Vantrel
 
 // The feed pane: every category followed by its programs, the install button below; the
@@ -56,58 +57,80 @@ Item {
         model: root.viewModel.feed
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: Item {
-            id: row
+        // Each row makes only the widget of its kind.
+        delegate: DelegateChooser {
+            role: "kind"
 
-            required property int index
-            required property string kind
-            required property string entityId
-            required property string categoryId
-            required property string name
-            required property string description
-            required property bool selected
-            required property string commandsError
+            DelegateChoice {
+                roleValue: "category"
 
-            objectName: "feedRow_" + row.entityId
-            width: ListView.view.width - 12
-            height: row.kind === "category" ? header.implicitHeight + (row.index > 0 ? 8 : 0) : program.implicitHeight
+                Item {
+                    id: categoryRow
 
-            CategoryHeaderWidget {
-                id: header
+                    required property int index
+                    required property string entityId
+                    required property string name
+                    required property bool selected
 
-                objectName: "categoryHeader_" + row.entityId
-                visible: row.kind === "category"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                categoryId: row.entityId
-                categoryName: row.name
-                selected: row.selected
-                editMode: root.viewModel.editMode
-                onSelectionChanged: value => root.viewModel.setCategorySelected(row.entityId, value)
-                onEditClicked: root.viewModel.editCategory(row.entityId)
-                onDeleteClicked: root.openDeleteDialog(true, row.entityId, row.name)
+                    objectName: "feedRow_" + categoryRow.entityId
+                    width: ListView.view.width - 12
+                    height: header.implicitHeight + (categoryRow.index > 0 ? 8 : 0)
+
+                    CategoryHeaderWidget {
+                        id: header
+
+                        objectName: "categoryHeader_" + categoryRow.entityId
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        categoryId: categoryRow.entityId
+                        categoryName: categoryRow.name
+                        selected: categoryRow.selected
+                        editMode: root.viewModel.editMode
+                        onSelectionChanged: value => root.viewModel.setCategorySelected(categoryRow.entityId, value)
+                        onEditClicked: root.viewModel.editCategory(categoryRow.entityId)
+                        onDeleteClicked: root.openDeleteDialog(true, categoryRow.entityId, categoryRow.name)
+                    }
+                }
             }
 
-            ProgramListWidget {
-                id: program
+            DelegateChoice {
+                roleValue: "program"
 
-                objectName: "programRow_" + row.entityId
-                visible: row.kind === "program"
-                width: parent.width
-                programId: row.entityId
-                programName: row.name
-                description: row.description
-                commandsError: row.commandsError
-                selected: row.selected
-                editMode: root.viewModel.editMode
-                highlightedForEditing: root.viewModel.editMode && root.viewModel.editingProgramId === row.entityId
-                onClicked: {
-                    root.viewModel.clickProgram(row.entityId);
-                    root.programClicked(row.entityId);
+                Item {
+                    id: programRow
+
+                    required property string entityId
+                    required property string categoryId
+                    required property string name
+                    required property string description
+                    required property bool selected
+                    required property string commandsError
+
+                    objectName: "feedRow_" + programRow.entityId
+                    width: ListView.view.width - 12
+                    height: program.implicitHeight
+
+                    ProgramListWidget {
+                        id: program
+
+                        objectName: "programRow_" + programRow.entityId
+                        width: parent.width
+                        programId: programRow.entityId
+                        programName: programRow.name
+                        description: programRow.description
+                        commandsError: programRow.commandsError
+                        selected: programRow.selected
+                        editMode: root.viewModel.editMode
+                        highlightedForEditing: root.viewModel.editMode && root.viewModel.editingProgramId === programRow.entityId
+                        onClicked: {
+                            root.viewModel.clickProgram(programRow.entityId);
+                            root.programClicked(programRow.entityId);
+                        }
+                        onSelectionChanged: value => root.viewModel.setProgramSelected(programRow.entityId, programRow.categoryId, value)
+                        onDeleteClicked: root.openDeleteDialog(false, programRow.entityId, programRow.name)
+                    }
                 }
-                onSelectionChanged: value => root.viewModel.setProgramSelected(row.entityId, row.categoryId, value)
-                onDeleteClicked: root.openDeleteDialog(false, row.entityId, row.name)
             }
         }
     }

@@ -38,35 +38,54 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
-        CheckBox {
-            objectName: "categoryCheckBox"
-            visible: !root.editMode
-            checked: root.selected
-            onToggled: {
-                root.selectionChanged(checkState === Qt.Checked);
-                // The box shows the feed's state, which follows once the tick is applied.
-                checked = Qt.binding(() => root.selected);
+        // Only the actions of the current mode are made: a long feed makes many headers.
+        // Qt 6.4 cannot load bound components through a Loader, so these reach the header by id.
+        // qmllint disable unqualified
+        Loader {
+            active: !root.editMode
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: CheckBox {
+                id: checkBox
+
+                objectName: "categoryCheckBox"
+                checked: root.selected
+                onToggled: {
+                    root.selectionChanged(checkBox.checkState === Qt.Checked);
+                    // The box shows the feed's state, which follows once the tick is applied.
+                    checkBox.checked = Qt.binding(() => root.selected);
+                }
             }
         }
-        ToolButton {
-            objectName: "categoryEditButton"
-            visible: root.editMode
-            implicitWidth: 36
-            implicitHeight: 36
-            icon.source: Icons.edit
-            ToolTip.visible: hovered
-            ToolTip.text: Localization.text("edit")
-            onClicked: root.editClicked()
+        Loader {
+            active: root.editMode
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: Row {
+                spacing: 4
+
+                ToolButton {
+                    id: editButton
+
+                    objectName: "categoryEditButton"
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    icon.source: Icons.edit
+                    ToolTip.visible: editButton.hovered
+                    ToolTip.text: Localization.text("edit")
+                    onClicked: root.editClicked()
+                }
+                ToolButton {
+                    id: deleteButton
+
+                    objectName: "categoryDeleteButton"
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    icon.source: Icons.remove
+                    ToolTip.visible: deleteButton.hovered
+                    ToolTip.text: Localization.text("delete")
+                    onClicked: root.deleteClicked()
+                }
+            }
         }
-        ToolButton {
-            objectName: "categoryDeleteButton"
-            visible: root.editMode
-            implicitWidth: 36
-            implicitHeight: 36
-            icon.source: Icons.remove
-            ToolTip.visible: hovered
-            ToolTip.text: Localization.text("delete")
-            onClicked: root.deleteClicked()
-        }
+        // qmllint enable unqualified
     }
 }

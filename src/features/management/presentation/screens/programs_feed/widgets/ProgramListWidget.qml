@@ -31,28 +31,32 @@ AbstractButton {
     Item {
         anchors.fill: parent
 
-        Row {
+        // The parts a row shows only in some states are made only then: a long feed makes
+        // many rows.
+        Item {
             id: warning
 
             anchors.left: parent.left
-            anchors.leftMargin: 0
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.commandsError !== ""
-            width: visible ? 26 : 0
+            width: root.commandsError !== "" ? 26 : 0
+            height: 18
 
-            Rectangle {
-                objectName: "scriptErrorMark"
-                width: 18
-                height: 18
-                radius: 9
-                color: "#c42b1c"
+            Loader {
+                active: root.commandsError !== ""
+                sourceComponent: Rectangle {
+                    objectName: "scriptErrorMark"
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "#c42b1c"
 
-                Label {
-                    anchors.centerIn: parent
-                    text: "!"
-                    color: "white"
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                    Label {
+                        anchors.centerIn: parent
+                        text: "!"
+                        color: "white"
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                    }
                 }
             }
         }
@@ -61,7 +65,7 @@ AbstractButton {
             id: texts
 
             anchors.left: warning.right
-            anchors.leftMargin: warning.visible ? 0 : 12
+            anchors.leftMargin: warning.width > 0 ? 0 : 12
             anchors.right: actions.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -103,26 +107,39 @@ AbstractButton {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
-            CheckBox {
-                objectName: "programCheckBox"
-                visible: !root.editMode
-                checked: root.selected
-                onToggled: {
-                    root.selectionChanged(checkState === Qt.Checked);
-                    // The box shows the feed's state, which follows once the tick is applied.
-                    checked = Qt.binding(() => root.selected);
+            // Qt 6.4 cannot load bound components through a Loader, so these reach the row by id.
+            // qmllint disable unqualified
+            Loader {
+                active: !root.editMode
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: CheckBox {
+                    id: checkBox
+
+                    objectName: "programCheckBox"
+                    checked: root.selected
+                    onToggled: {
+                        root.selectionChanged(checkBox.checkState === Qt.Checked);
+                        // The box shows the feed's state, which follows once the tick is applied.
+                        checkBox.checked = Qt.binding(() => root.selected);
+                    }
                 }
             }
-            ToolButton {
-                objectName: "programDeleteButton"
-                visible: root.editMode
-                implicitWidth: 36
-                implicitHeight: 36
-                icon.source: Icons.remove
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.text("delete")
-                onClicked: root.deleteClicked()
+            Loader {
+                active: root.editMode
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: ToolButton {
+                    id: deleteButton
+
+                    objectName: "programDeleteButton"
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    icon.source: Icons.remove
+                    ToolTip.visible: deleteButton.hovered
+                    ToolTip.text: Localization.text("delete")
+                    onClicked: root.deleteClicked()
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }
