@@ -36,6 +36,38 @@ QStringList describe(const QList<BaseCommand>& commands) {
     return out;
 }
 
+/// A category and two entries, one with its commands in the catalogue, one with a script.
+void seedEntries(MainWindowHarness& harness) {
+    auto& c = harness.container();
+    blockingWait(c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
+    auto programs = c.read(programDataSourceProvider);
+    blockingWait(programs->insert(Program("stored", "tools", "Stored", std::nullopt, false, false,
+                                          ProgramCommandStorageType::persistent)));
+    blockingWait(
+        c.read(commandDataSourceProvider)
+            ->insertAll({CommandMakeDir("m1", "stored", 0, FileSystemEntity::directory("out"))}));
+    blockingWait(programs->insert(Program("scripted", "tools", "Scripted", std::nullopt, false,
+                                          false, ProgramCommandStorageType::script)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.item("programRow_scripted"); }));
+    harness.settle();
+}
+
+/// The item lies inside `bounds` with every edge on a whole pixel of the window: a control
+/// placed on a fraction of a pixel is drawn with a line of its border or fill cut off.
+::testing::AssertionResult drawnWholeInside(QQuickItem* item, const QRectF& bounds) {
+    if (!item) return ::testing::AssertionFailure() << "not shown";
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 0.01; };
+    if (r.isEmpty() || !bounds.contains(r) || !whole(r.left()) || !whole(r.top()) ||
+        !whole(r.right()) || !whole(r.bottom())) {
+        return ::testing::AssertionFailure()
+               << item->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+               << r.width() << "x" << r.height() << " in " << bounds.x() << "," << bounds.y() << " "
+               << bounds.width() << "x" << bounds.height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// The home page in edit mode in a window of the given size, driven as a user would.
 class EditorWindowTest : public ::testing::Test {
 protected:
@@ -108,21 +140,7 @@ protected:
     }
 
     /// A category and two entries, one with its commands in the catalogue, one with a script.
-    void seed() {
-        auto& c = m_harness.container();
-        blockingWait(
-            c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
-        auto programs = c.read(programDataSourceProvider);
-        blockingWait(programs->insert(Program("stored", "tools", "Stored", std::nullopt, false,
-                                              false, ProgramCommandStorageType::persistent)));
-        blockingWait(c.read(commandDataSourceProvider)
-                         ->insertAll({CommandMakeDir("m1", "stored", 0,
-                                                     FileSystemEntity::directory("out"))}));
-        blockingWait(programs->insert(Program("scripted", "tools", "Scripted", std::nullopt, false,
-                                              false, ProgramCommandStorageType::script)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_harness.item("programRow_scripted"); }));
-        m_harness.settle();
-    }
+    void seed() { seedEntries(m_harness); }
 
     MainWindowHarness m_harness;
 };
@@ -443,7 +461,11 @@ TEST_F(CompactEditorScreen, eachPartHasATabAndFillsTheBodyInsideTheWindow) {
         EXPECT_EQ(shownParts(), QStringList{c.pane});
         EXPECT_NEAR(item(c.pane).width(), bodyWidth, 1.0) << "the part fills the body";
         EXPECT_TRUE(insideWindow(c.pane));
-        for (const QString& part : c.parts) EXPECT_TRUE(insideWindow(part));
+        const QRectF window(0, 0, m_harness.window().width(), m_harness.window().height());
+        for (const QString& part : c.parts) {
+            EXPECT_TRUE(drawnWholeInside(m_harness.visibleItem(part), window))
+                << part.toStdString();
+        }
     }
 
     // A row click selects the entry for editing and shows its information.
@@ -532,6 +554,57 @@ TEST(WideEditorScreen, keepsTheFeedAndThePanesSideBySide) {
             EXPECT_LE(r.right(), size.width()) << pane;
             EXPECT_GE(r.width(), 150) << pane;
             right = r.right();
+        }
+    }
+}
+
+TEST(WideEditorScreen, drawsEachPaneControlWholeInsideItsPane) {
+    struct Pane {
+        const char* name;
+        QStringList controls;
+    };
+    const QStringList information{"programNameField",    "programDescriptionField",
+                                  "categoryCombo",       "createCategoryButton",
+                                  "forcedInstallSwitch", "selectedByDefaultSwitch",
+                                  "storageTypeCombo",    "saveProgramButton"};
+    struct Case {
+        const char* entry;
+        QList<Pane> panes;
+    };
+    const QList<Case> cases{
+        {"stored",
+         {{"programInformationScreen", information},
+          {"commandsScreen", {"commandRow_0"}},
+          {"addCommandScreen", {"commandKindCombo", "addCommandButton"}}}},
+        {"scripted",
+         {{"programInformationScreen", information},
+          {"commandsScreen", {"scriptPathField", "browseScriptButton"}}}},
+    };
+    for (const QSize size : {QSize(1100, 720), QSize(1280, 800), QSize(1234, 777)}) {
+        MainWindowHarness harness(size, Locale("en", "US"));
+        seedEntries(harness);
+        harness.click(*harness.visibleItem("editSwitch"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(size.width()) + " " + c.entry);
+            harness.click(*harness.visibleItem(QStringLiteral("programRow_") + c.entry));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (const Pane& pane : c.panes) {
+                    for (const QString& control : pane.controls) {
+                        if (!harness.visibleItem(control)) return false;
+                    }
+                }
+                return true;
+            }));
+            for (const Pane& pane : c.panes) {
+                QQuickItem* paneItem = harness.visibleItem(pane.name);
+                ASSERT_TRUE(paneItem) << pane.name;
+                const QRectF bounds =
+                    paneItem->mapRectToScene(QRectF(0, 0, paneItem->width(), paneItem->height()));
+                for (const QString& control : pane.controls) {
+                    EXPECT_TRUE(drawnWholeInside(harness.visibleItem(control), bounds))
+                        << pane.name << " " << control.toStdString();
+                }
+            }
         }
     }
 }

@@ -176,7 +176,9 @@ Page {
             anchors.bottom: parent.bottom
             visible: !page.compact || page.compactTab === "programs"
             // Two fifths beside the editor, but never so narrow that the names cannot be read.
-            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.max((body.width - body.gap) * 2 / 5, 280)) : body.width
+            // Whole pixels: the editor panes start at the feed's right edge, and controls placed
+            // on a fraction of a pixel are drawn with the line at their right edge cut off.
+            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.round(Math.max((body.width - body.gap) * 2 / 5, 280))) : body.width
             onCategoryEditRequested: categoryId => {
                 page.categoryEditRequested(categoryId);
                 page.openCategoryDialog();
