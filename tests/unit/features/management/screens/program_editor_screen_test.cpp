@@ -488,11 +488,11 @@ TEST_F(CompactEditorScreen, eachPartHasATabAndFillsTheBodyInsideTheWindow) {
     openTab("addCommand");
     EXPECT_EQ(shownParts(), QStringList{"addCommandScreen"});
     EXPECT_NEAR(item("addCommandScreen").width(), bodyWidth, 1.0);
-    for (const QString& part : {"commandKindCombo", "targetPathField", "addCommandButton"}) {
+    for (const QString part : {"commandKindCombo", "targetPathField", "addCommandButton"}) {
         EXPECT_TRUE(insideWindow(part)) << part.toStdString();
     }
     choose("commandKindCombo", 0);
-    for (const QString& part : {"executablePathField", "exitCodeField", "addChildButton"}) {
+    for (const QString part : {"executablePathField", "exitCodeField", "addChildButton"}) {
         EXPECT_TRUE(insideWindow(part)) << part.toStdString();
     }
 }
