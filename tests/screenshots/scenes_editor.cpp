@@ -10,7 +10,7 @@
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/providers/data_source_providers.h"
-#include "screenshots/scene_registry.h"
+#include "screenshots/scene_steps.h"
 #include "support/main_window_harness.h"
 
 namespace {
@@ -22,26 +22,12 @@ using vantrel::Program;
 using vantrel::ProgramCommandStorageType;
 using vantrel::testing::MainWindowHarness;
 
-QQuickItem* find(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
-    QQuickItem* item = inside.isEmpty()
-                           ? harness.visibleItem(name)
-                           : vantrel::testing::findItemBelow(harness.visibleItem(inside), name);
-    if (!item)
-        std::fprintf(stderr, "no visible item %s %s\n", qPrintable(name), qPrintable(inside));
-    return item;
-}
-
-bool click(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
-    QQuickItem* item = find(harness, name, inside);
-    if (!item) return false;
-    harness.click(*item);
-    QTest::qWait(100);
-    return true;
-}
+using vantrel::screenshots::clickVisible;
+using vantrel::screenshots::findVisible;
 
 bool type(MainWindowHarness& harness, const QString& name, const QString& inside,
           const QString& value) {
-    if (!click(harness, name, inside)) return false;
+    if (!clickVisible(harness, name, inside)) return false;
     QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : value) QTest::keyClick(&harness.window(), c.toLatin1());
     harness.settle();
@@ -49,7 +35,7 @@ bool type(MainWindowHarness& harness, const QString& name, const QString& inside
 }
 
 bool choose(MainWindowHarness& harness, const QString& combo, int row) {
-    QQuickItem* box = find(harness, combo);
+    QQuickItem* box = findVisible(harness, combo);
     if (!box) return false;
     box->forceActiveFocus();
     const int current = box->property("currentIndex").toInt();
@@ -60,7 +46,8 @@ bool choose(MainWindowHarness& harness, const QString& combo, int row) {
     return box->property("currentIndex").toInt() == row;
 }
 
-void seed(MainWindowHarness& harness) {
+/// False when the catalogue does not reach the feed.
+bool seed(MainWindowHarness& harness) {
     auto& c = harness.container();
     auto categories = c.read(vantrel::categoryDataSourceProvider);
     auto programs = c.read(vantrel::programDataSourceProvider);
@@ -98,8 +85,10 @@ void seed(MainWindowHarness& harness) {
         vantrel::ScriptFile("", "script", vantrel::FileSystemEntity::file("scripts/setup.vts"))));
     blockingWait(scripts->insert(
         vantrel::ScriptFile("", "broken", vantrel::FileSystemEntity::file("scripts/broken.vts"))));
-    QTest::qWaitFor([&] { return harness.visibleItem("programRow_broken") != nullptr; });
+    const bool shown =
+        QTest::qWaitFor([&] { return harness.visibleItem("programRow_broken") != nullptr; });
     harness.settle();
+    return shown;
 }
 
 /// In a narrow window edit mode shows one part at a time: each step first opens the tab of
@@ -107,16 +96,15 @@ void seed(MainWindowHarness& harness) {
 bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     MainWindowHarness harness(size, locale);
     auto save = [&](const QString& state) {
-        QTest::qWait(150);
-        return vantrel::screenshots::saveScreenshot(
-            harness.grab(), out, QStringLiteral("editor_%1%2.png").arg(state, suffix));
+        return vantrel::screenshots::saveState(harness, out, QStringLiteral("editor"), state,
+                                               suffix);
     };
-    seed(harness);
-    bool ok = click(harness, "editSwitch");
+    bool ok = seed(harness);
+    ok = clickVisible(harness, "editSwitch") && ok;
     QTest::qWait(200);
     const bool compact = harness.visibleItem("editorTabBar") != nullptr;
     auto show = [&](const QString& tab) {
-        return !compact || click(harness, QStringLiteral("editorTab_") + tab);
+        return !compact || clickVisible(harness, QStringLiteral("editorTab_") + tab);
     };
     if (compact) {
         ok = save("compact_programs") && ok;
@@ -129,8 +117,8 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     ok = save("new_entry_errors") && ok;
     ok = choose(harness, "storageTypeCombo", 1) && ok;
     ok = show("addCommand") && ok;
-    ok = click(harness, "addChildButton") && ok;
-    ok = click(harness, "addChildButton") && ok;
+    ok = clickVisible(harness, "addChildButton") && ok;
+    ok = clickVisible(harness, "addChildButton") && ok;
     ok = save("form_exec") && ok;
     const QStringList kinds{"copy", "delete", "move", "makedir"};
     for (int i = 0; i < kinds.size(); ++i) {
@@ -139,39 +127,39 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     }
     ok = choose(harness, "commandKindCombo", 0) && ok;
     ok = show("programs") && ok;
-    ok = click(harness, "programRow_editor") && ok;
+    ok = clickVisible(harness, "programRow_editor") && ok;
     QTest::qWait(200);
     if (compact) ok = save("compact_information_selected") && ok;
     ok = show("commands") && ok;
-    ok = click(harness, "commandRow_0") && ok;
+    ok = clickVisible(harness, "commandRow_0") && ok;
     ok = save("selected_command") && ok;
     ok = show("addCommand") && ok;
     if (compact) ok = save("compact_add_command_selected") && ok;
-    ok = click(harness, "cancelCommandEditingButton") && ok;
+    ok = clickVisible(harness, "cancelCommandEditingButton") && ok;
 
     ok = show("information") && ok;
-    ok = click(harness, "createCategoryButton") && ok;
+    ok = clickVisible(harness, "createCategoryButton") && ok;
     QTest::qWait(300);
     ok = type(harness, "categoryNameField", {}, "Tools") && ok;
-    ok = click(harness, "categoryConfirmButton") && ok;
+    ok = clickVisible(harness, "categoryConfirmButton") && ok;
     QTest::qWait(200);
     ok = save("category_dialog_create") && ok;
-    ok = click(harness, "categoryCancelButton") && ok;
+    ok = clickVisible(harness, "categoryCancelButton") && ok;
     QTest::qWait(300);
     ok = show("programs") && ok;
-    ok = click(harness, "categoryEditButton", "categoryHeader_tools") && ok;
+    ok = clickVisible(harness, "categoryEditButton", "categoryHeader_tools") && ok;
     QTest::qWait(300);
     ok = save("category_dialog_rename") && ok;
-    ok = click(harness, "categoryCancelButton") && ok;
+    ok = clickVisible(harness, "categoryCancelButton") && ok;
     QTest::qWait(300);
 
     ok = show("programs") && ok;
-    ok = click(harness, "programRow_script") && ok;
+    ok = clickVisible(harness, "programRow_script") && ok;
     QTest::qWait(200);
     ok = show("commands") && ok;
     ok = save("script_entry") && ok;
     ok = show("programs") && ok;
-    ok = click(harness, "programRow_broken") && ok;
+    ok = clickVisible(harness, "programRow_broken") && ok;
     QTest::qWait(200);
     ok = show("commands") && ok;
     return save("script_does_not_parse") && ok;

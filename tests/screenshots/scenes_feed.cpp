@@ -12,7 +12,7 @@
 #include "core/providers/data_source_providers.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "features/settings/presentation/providers/controller_providers.h"
-#include "screenshots/scene_registry.h"
+#include "screenshots/scene_steps.h"
 #include "support/main_window_harness.h"
 
 namespace {
@@ -23,20 +23,8 @@ using vantrel::Locale;
 using vantrel::Program;
 using vantrel::ProgramCommandStorageType;
 using vantrel::Settings;
+using vantrel::screenshots::clickVisible;
 using vantrel::testing::MainWindowHarness;
-
-bool click(MainWindowHarness& harness, const QString& name, const QString& inside = {}) {
-    QQuickItem* item = inside.isEmpty()
-                           ? harness.visibleItem(name)
-                           : vantrel::testing::findItemBelow(harness.visibleItem(inside), name);
-    if (!item) {
-        std::fprintf(stderr, "no visible item %s %s\n", qPrintable(name), qPrintable(inside));
-        return false;
-    }
-    harness.click(*item);
-    QTest::qWait(100);
-    return true;
-}
 
 bool writePicture(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -53,7 +41,8 @@ bool writePicture(const QString& path) {
     return image.save(path, "PNG");
 }
 
-void seedCatalogue(MainWindowHarness& harness) {
+/// False when the catalogue does not reach the feed.
+bool seedCatalogue(MainWindowHarness& harness) {
     auto& c = harness.container();
     auto categories = c.read(vantrel::categoryDataSourceProvider);
     auto programs = c.read(vantrel::programDataSourceProvider);
@@ -79,36 +68,37 @@ void seedCatalogue(MainWindowHarness& harness) {
     blockingWait(c.read(vantrel::scriptFileDataSourceProvider)
                      ->insert(vantrel::ScriptFile(
                          "", "build", vantrel::FileSystemEntity::file("scripts/build.vts"))));
-    QTest::qWaitFor([&] { return harness.visibleItem("programRow_build") != nullptr; });
+    const bool shown =
+        QTest::qWaitFor([&] { return harness.visibleItem("programRow_build") != nullptr; });
     harness.settle();
+    return shown;
 }
 
 bool renderFeedPage(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     MainWindowHarness harness(size, locale);
     auto save = [&](const QString& state) {
-        QTest::qWait(150);
-        return vantrel::screenshots::saveScreenshot(
-            harness.grab(), out, QStringLiteral("feed_%1%2.png").arg(state, suffix));
+        return vantrel::screenshots::saveState(harness, out, QStringLiteral("feed"), state, suffix);
     };
     bool ok = save("empty");
-    seedCatalogue(harness);
-    ok = click(harness, "categoryCheckBox", "categoryHeader_office") && ok;
-    ok = click(harness, "programRow_player") && ok;
+    ok = seedCatalogue(harness) && ok;
+    ok = clickVisible(harness, "categoryCheckBox", "categoryHeader_office") && ok;
+    ok = clickVisible(harness, "programRow_player") && ok;
     ok = save("ticked") && ok;
-    ok = click(harness, "editSwitch") && ok;
-    ok = click(harness, "programRow_pdf") && ok;
+    ok = clickVisible(harness, "editSwitch") && ok;
+    ok = clickVisible(harness, "programRow_pdf") && ok;
     // In a narrow window the row click opens the entry's information; the list is a tab away.
-    if (harness.visibleItem("editorTab_programs")) ok = click(harness, "editorTab_programs") && ok;
+    if (harness.visibleItem("editorTab_programs"))
+        ok = clickVisible(harness, "editorTab_programs") && ok;
     ok = save("edit_selected") && ok;
-    ok = click(harness, "programDeleteButton", "programRow_pdf") && ok;
+    ok = clickVisible(harness, "programDeleteButton", "programRow_pdf") && ok;
     QTest::qWait(300);
     ok = save("delete_dialog") && ok;
-    ok = click(harness, "deleteDialogCancelButton") && ok;
-    ok = click(harness, "categoryDeleteButton", "categoryHeader_media") && ok;
+    ok = clickVisible(harness, "deleteDialogCancelButton") && ok;
+    ok = clickVisible(harness, "categoryDeleteButton", "categoryHeader_media") && ok;
     QTest::qWait(300);
     ok = save("delete_category_dialog") && ok;
-    ok = click(harness, "deleteDialogCancelButton") && ok;
-    ok = click(harness, "editSwitch") && ok;
+    ok = clickVisible(harness, "deleteDialogCancelButton") && ok;
+    ok = clickVisible(harness, "editSwitch") && ok;
     const QString picture = QDir::toNativeSeparators(QStringLiteral("pictures/landscape.png"));
     ok = writePicture(picture) && ok;
     blockingWait(harness.container()

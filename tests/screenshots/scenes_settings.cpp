@@ -13,13 +13,14 @@
 
 #include "core/async/blocking_wait.h"
 #include "features/settings/presentation/providers/controller_providers.h"
-#include "screenshots/scene_registry.h"
+#include "screenshots/scene_steps.h"
 #include "support/main_window_harness.h"
 
 namespace {
 
 using vantrel::Locale;
 using vantrel::Settings;
+using vantrel::screenshots::clickVisible;
 using vantrel::testing::MainWindowHarness;
 
 /// A made-up landscape: sky, sun and hills.
@@ -50,19 +51,9 @@ void apply(MainWindowHarness& harness, const Settings& settings) {
     harness.settle();
 }
 
-bool clickNamed(MainWindowHarness& harness, const char* name) {
-    QQuickItem* item = harness.visibleItem(QString::fromUtf8(name));
-    if (!item) {
-        std::fprintf(stderr, "no visible item %s\n", name);
-        return false;
-    }
-    harness.click(*item);
-    return true;
-}
-
 bool renderSettingsPage(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     MainWindowHarness harness(size, locale);
-    if (!clickNamed(harness, "settingsAction")) return false;
+    if (!clickVisible(harness, "settingsAction")) return false;
     auto save = [&](const QString& state) {
         return vantrel::screenshots::saveScreenshot(
             harness.grab(), out, QStringLiteral("settings_%1%2.png").arg(state, suffix));
@@ -75,12 +66,12 @@ bool renderSettingsPage(const QDir& out, const Locale& locale, const QString& su
     apply(harness, Settings(true, picture));
     QTest::qWait(200);  // the preview loads asynchronously
     ok = save(QStringLiteral("background_on_picture")) && ok;
-    ok = clickNamed(harness, "languageComboBox") && ok;
+    ok = clickVisible(harness, "languageComboBox") && ok;
     QTest::qWait(300);
     ok = save(QStringLiteral("language_list")) && ok;
     QQuickItem* chooser = harness.item(QStringLiteral("languageComboBox"));
     const bool englishShown = chooser && chooser->property("currentIndex").toInt() == 0;
-    ok = clickNamed(harness, englishShown ? "languageOption1" : "languageOption0") && ok;
+    ok = clickVisible(harness, englishShown ? "languageOption1" : "languageOption0") && ok;
     QTest::qWait(300);
     ok = save(QStringLiteral("restart_dialog")) && ok;
     return ok;

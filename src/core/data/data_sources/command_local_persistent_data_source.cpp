@@ -1,25 +1,8 @@
 #include "core/data/data_sources/command_local_persistent_data_source.h"
 
-#include <algorithm>
-
 #include "core/data/database/main_database.h"
-#include "core/data/file_system/path_kind.h"
 
 namespace vantrel {
-
-namespace {
-
-const QString kFkProgramId = QStringLiteral("fk_program_id");
-
-template <typename Table>
-void appendOfProgram(MainDatabase& database, const Table& table, const QString& programId,
-                     QList<BaseCommand>& into) {
-    for (auto& command : database.select(table, Where::equals(kFkProgramId, programId))) {
-        into.push_back(BaseCommand(std::move(command)));
-    }
-}
-
-}  // namespace
 
 CommandLocalPersistentDataSource::CommandLocalPersistentDataSource(
     std::shared_ptr<MainDatabase> database)
@@ -27,20 +10,7 @@ CommandLocalPersistentDataSource::CommandLocalPersistentDataSource(
 
 QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsByProgramId(
     QString programId) {
-    MainDatabase& db = *m_database;
-    QList<BaseCommand> commands;
-    {
-        const PathKindScope oneReading;
-        appendOfProgram(db, db.commandsExecuteTable(), programId, commands);
-        appendOfProgram(db, db.commandsCopy(), programId, commands);
-        appendOfProgram(db, db.commandsDelete(), programId, commands);
-        appendOfProgram(db, db.commandsMove(), programId, commands);
-        appendOfProgram(db, db.commandsMakeDir(), programId, commands);
-    }
-    std::stable_sort(
-        commands.begin(), commands.end(),
-        [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
-    co_return commands;
+    co_return m_database->selectCommandsOfProgram(programId);
 }
 
 QCoro::Task<QHash<QString, QList<BaseCommand>>>
@@ -81,7 +51,7 @@ void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& co
 
 void CommandLocalPersistentDataSource::deleteOfProgram(const QString& programId) {
     MainDatabase& db = *m_database;
-    const Where where = Where::equals(kFkProgramId, programId);
+    const Where where = Where::equals(QStringLiteral("fk_program_id"), programId);
     db.deleteWhere(db.commandsExecuteTable(), where);
     db.deleteWhere(db.commandsCopy(), where);
     db.deleteWhere(db.commandsDelete(), where);

@@ -154,29 +154,42 @@ void MainDatabase::written(const TableInfo& table, bool isDelete) {
     }
 }
 
+void MainDatabase::selectCommands(NativeDatabase& native, const Where& where,
+                                  const std::function<void(BaseCommand)>& take) {
+    const PathKindScope oneReading;
+    const auto selectFrom = [&](const auto& table) {
+        using Table = std::decay_t<decltype(table)>;
+        for (auto& command : selectRows<Table>(native, where))
+            take(BaseCommand(std::move(command)));
+    };
+    selectFrom(CommandsExecuteTable());
+    selectFrom(CommandsCopy());
+    selectFrom(CommandsDelete());
+    selectFrom(CommandsMove());
+    selectFrom(CommandsMakeDir());
+}
+
+void MainDatabase::sortByIndex(QList<BaseCommand>& commands) {
+    std::stable_sort(
+        commands.begin(), commands.end(),
+        [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
+}
+
+QList<BaseCommand> MainDatabase::selectCommandsOfProgram(const QString& programId) {
+    QList<BaseCommand> commands;
+    selectCommands(*m_native, Where::equals(QStringLiteral("fk_program_id"), programId),
+                   [&](BaseCommand command) { commands.push_back(std::move(command)); });
+    sortByIndex(commands);
+    return commands;
+}
+
 MainDatabase::CommandsByProgram MainDatabase::selectAllCommandsByProgram(NativeDatabase& native) {
     CommandsByProgram byProgram;
-    const auto appendAll = [&](const auto& table) {
-        using Table = std::decay_t<decltype(table)>;
-        for (auto& command : selectRows<Table>(native, Where::all())) {
-            const QString programId = command.fkProgramId();
-            byProgram[programId].push_back(BaseCommand(std::move(command)));
-        }
-    };
-    {
-        // One reading: each path is looked up on disk once.
-        const PathKindScope oneReading;
-        appendAll(CommandsExecuteTable());
-        appendAll(CommandsCopy());
-        appendAll(CommandsDelete());
-        appendAll(CommandsMove());
-        appendAll(CommandsMakeDir());
-    }
-    for (auto& commands : byProgram) {
-        std::stable_sort(
-            commands.begin(), commands.end(),
-            [](const BaseCommand& a, const BaseCommand& b) { return a.index() < b.index(); });
-    }
+    selectCommands(native, Where::all(), [&](BaseCommand command) {
+        const QString programId = command.fkProgramId();
+        byProgram[programId].push_back(std::move(command));
+    });
+    for (auto& commands : byProgram) sortByIndex(commands);
     return byProgram;
 }
 

@@ -62,6 +62,8 @@ public:
         return selectRows<Table>(*m_native, where);
     }
 
+    /// The stored commands of one program, from the five command tables, in index order.
+    [[nodiscard]] QList<BaseCommand> selectCommandsOfProgram(const QString& programId);
     /// Every stored command of the five command tables, by program id; each program's list
     /// in index order.
     [[nodiscard]] QHash<QString, QList<BaseCommand>> selectAllCommandsByProgram();
@@ -178,6 +180,11 @@ private:
         qint64 changesAtStart = 0;
     };
     static CommandsByProgram selectAllCommandsByProgram(NativeDatabase& native);
+    /// Hands every command of the five tables that matches where to take, as one reading
+    /// (each path looked up on disk once).
+    static void selectCommands(NativeDatabase& native, const Where& where,
+                               const std::function<void(BaseCommand)>& take);
+    static void sortByIndex(QList<BaseCommand>& commands);
     /// Waits until a running prefetch has ended; no write may run alongside its reading.
     void settlePrefetch();
 

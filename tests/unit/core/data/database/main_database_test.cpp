@@ -772,3 +772,14 @@ TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadingAheadAsItFai
     EXPECT_THROW(db().prefetchAllCommandsByProgram(), DatabaseError);
     EXPECT_THROW((void)db().selectAllCommandsByProgram(), DatabaseError);
 }
+
+TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {
+    addCommands();
+    raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = 'not json'"));
+    db().prefetchAllCommandsByProgram();
+    EXPECT_THROW((void)db().selectAllCommandsByProgram(), InvalidDataError);
+    EXPECT_THROW((void)db().selectCommandsOfProgram(QStringLiteral("p")), InvalidDataError);
+    raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = '[]'"));
+    EXPECT_EQ(idsOf(db().selectCommandsOfProgram(QStringLiteral("p"))),
+              (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("c")}));
+}
