@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/data/database/database_error.h"
-#include "core/data/file_system/path_kind.h"
 
 namespace vantrel {
 
@@ -154,21 +153,6 @@ void MainDatabase::written(const TableInfo& table, bool isDelete) {
     }
 }
 
-void MainDatabase::selectCommands(NativeDatabase& native, const Where& where,
-                                  const std::function<void(BaseCommand)>& take) {
-    const PathKindScope oneReading;
-    const auto selectFrom = [&](const auto& table) {
-        using Table = std::decay_t<decltype(table)>;
-        for (auto& command : selectRows<Table>(native, where))
-            take(BaseCommand(std::move(command)));
-    };
-    selectFrom(CommandsExecuteTable());
-    selectFrom(CommandsCopy());
-    selectFrom(CommandsDelete());
-    selectFrom(CommandsMove());
-    selectFrom(CommandsMakeDir());
-}
-
 void MainDatabase::sortByIndex(QList<BaseCommand>& commands) {
     std::stable_sort(
         commands.begin(), commands.end(),
@@ -178,14 +162,14 @@ void MainDatabase::sortByIndex(QList<BaseCommand>& commands) {
 QList<BaseCommand> MainDatabase::selectCommandsOfProgram(const QString& programId) {
     QList<BaseCommand> commands;
     selectCommands(*m_native, Where::equals(QStringLiteral("fk_program_id"), programId),
-                   [&](BaseCommand command) { commands.push_back(std::move(command)); });
+                   [&](BaseCommand&& command) { commands.push_back(std::move(command)); });
     sortByIndex(commands);
     return commands;
 }
 
 MainDatabase::CommandsByProgram MainDatabase::selectAllCommandsByProgram(NativeDatabase& native) {
     CommandsByProgram byProgram;
-    selectCommands(native, Where::all(), [&](BaseCommand command) {
+    selectCommands(native, Where::all(), [&](BaseCommand&& command) {
         const QString programId = command.fkProgramId();
         byProgram[programId].push_back(std::move(command));
     });

@@ -26,6 +26,7 @@
 #include "core/data/entities/tables/commands_move.h"
 #include "core/data/entities/tables/programs.h"
 #include "core/data/entities/tables/script_files.h"
+#include "core/data/file_system/path_kind.h"
 
 namespace vantrel {
 
@@ -182,8 +183,21 @@ private:
     static CommandsByProgram selectAllCommandsByProgram(NativeDatabase& native);
     /// Hands every command of the five tables that matches where to take, as one reading
     /// (each path looked up on disk once).
-    static void selectCommands(NativeDatabase& native, const Where& where,
-                               const std::function<void(BaseCommand)>& take);
+    template <typename Take>
+    static void selectCommands(NativeDatabase& native, const Where& where, Take take) {
+        const PathKindScope oneReading;
+        const auto selectFrom = [&](const auto& table) {
+            using Table = std::decay_t<decltype(table)>;
+            for (auto& command : selectRows<Table>(native, where)) {
+                take(BaseCommand(std::move(command)));
+            }
+        };
+        selectFrom(CommandsExecuteTable());
+        selectFrom(CommandsCopy());
+        selectFrom(CommandsDelete());
+        selectFrom(CommandsMove());
+        selectFrom(CommandsMakeDir());
+    }
     static void sortByIndex(QList<BaseCommand>& commands);
     /// Waits until a running prefetch has ended; no write may run alongside its reading.
     void settlePrefetch();
