@@ -33,7 +33,7 @@ class FluentIcons : public QObject {
 public:
     explicit FluentIcons(QObject* parent = nullptr);
 
-    /// The resource URL of a glyph file of the set, e.g. "arrow_left_20_regular".
+    /// The image URL of a glyph file of the set, e.g. "arrow_left_20_regular".
     [[nodiscard]] static QUrl url(const QString& glyph);
 
 private:

@@ -3,6 +3,8 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 
+#include "core/widgets/vector_image_provider.h"
+
 namespace vantrel {
 
 void applyApplicationStyle() {
@@ -13,6 +15,7 @@ void applyApplicationStyle() {
 
 std::unique_ptr<QQuickWindow> loadMainWindow(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    VectorImageProvider::install(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Vantrel/Main.qml")));
     std::unique_ptr<QObject> object(component.create());
     if (!object) {

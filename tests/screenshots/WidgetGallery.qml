@@ -8,7 +8,7 @@ import Vantrel
 Rectangle {
     id: root
 
-    readonly property string assets: "qrc:/qt/qml/Vantrel/assets/"
+    readonly property string assets: "image://vectors/"
     readonly property list<url> glyphs: [Icons.back, Icons.settings, Icons.minimize, Icons.maximize, Icons.restore, Icons.close, Icons.pause, Icons.play, Icons.stop, Icons.edit, Icons.remove, Icons.add, Icons.openFile, Icons.openFolder, Icons.dismiss, Icons.language, Icons.image, Icons.checkmark]
 
     width: 1100

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/router.h"
+#include "core/widgets/vector_image_provider.h"
 #include "screenshots/scene_registry.h"
 #include "support/main_window_harness.h"
 
@@ -64,6 +65,7 @@ bool renderGallery(const QDir& out) {
     vantrel::ProviderScope scope(container);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    vantrel::VectorImageProvider::install(engine);
     QQuickView view(&engine, nullptr);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(VANTREL_WIDGET_GALLERY)));
     if (view.status() != QQuickView::Ready) {

@@ -160,18 +160,29 @@ void MainDatabase::sortByIndex(QList<BaseCommand>& commands) {
 }
 
 QList<BaseCommand> MainDatabase::selectCommandsOfProgram(const QString& programId) {
+    CommandRows rows =
+        selectCommandRows(*m_native, Where::equals(QStringLiteral("fk_program_id"), programId));
     QList<BaseCommand> commands;
-    selectCommands(*m_native, Where::equals(QStringLiteral("fk_program_id"), programId),
-                   [&](BaseCommand&& command) { commands.push_back(std::move(command)); });
+    commands.reserve(rows.size());
+    rows.takeEach([&](BaseCommand&& command) { commands.push_back(std::move(command)); });
     sortByIndex(commands);
     return commands;
 }
 
 MainDatabase::CommandsByProgram MainDatabase::selectAllCommandsByProgram(NativeDatabase& native) {
+    CommandRows rows = selectCommandRows(native, Where::all());
+    // Each program's list is made at its final size: lists grown one command at a time moved
+    // every command several times.
+    QHash<QString, qsizetype> counts;
+    rows.forEach([&](const CommandFields& row) { ++counts[row.fkProgramId()]; });
     CommandsByProgram byProgram;
-    selectCommands(native, Where::all(), [&](BaseCommand&& command) {
-        const QString programId = command.fkProgramId();
-        byProgram[programId].push_back(std::move(command));
+    byProgram.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        byProgram[it.key()].reserve(it.value());
+    }
+    rows.takeEach([&](BaseCommand&& command) {
+        QList<BaseCommand>& commands = byProgram[command.fkProgramId()];
+        commands.push_back(std::move(command));
     });
     for (auto& commands : byProgram) sortByIndex(commands);
     return byProgram;

@@ -181,22 +181,48 @@ private:
         qint64 changesAtStart = 0;
     };
     static CommandsByProgram selectAllCommandsByProgram(NativeDatabase& native);
-    /// Hands every command of the five tables that matches where to take, as one reading
-    /// (each path looked up on disk once).
-    template <typename Take>
-    static void selectCommands(NativeDatabase& native, const Where& where, Take take) {
+    /// The rows of the five command tables that match one where, read as one reading (each
+    /// path looked up on disk once), in table order.
+    struct CommandRows {
+        QList<CommandExecute> executes;
+        QList<CommandCopy> copies;
+        QList<CommandDelete> deletes;
+        QList<CommandMove> moves;
+        QList<CommandMakeDir> makeDirs;
+
+        [[nodiscard]] qsizetype size() const {
+            return executes.size() + copies.size() + deletes.size() + moves.size() +
+                   makeDirs.size();
+        }
+        /// Calls visit on every row, in table order.
+        template <typename Visit>
+        void forEach(Visit visit) const {
+            for (const auto& row : executes) visit(row);
+            for (const auto& row : copies) visit(row);
+            for (const auto& row : deletes) visit(row);
+            for (const auto& row : moves) visit(row);
+            for (const auto& row : makeDirs) visit(row);
+        }
+        /// Hands every row to take as a command, in table order, emptying the lists.
+        template <typename Take>
+        void takeEach(Take take) {
+            const auto from = [&](auto& rows) {
+                for (auto& row : rows) take(BaseCommand(std::move(row)));
+                rows = {};
+            };
+            from(executes);
+            from(copies);
+            from(deletes);
+            from(moves);
+            from(makeDirs);
+        }
+    };
+    static CommandRows selectCommandRows(NativeDatabase& native, const Where& where) {
         const PathKindScope oneReading;
-        const auto selectFrom = [&](const auto& table) {
-            using Table = std::decay_t<decltype(table)>;
-            for (auto& command : selectRows<Table>(native, where)) {
-                take(BaseCommand(std::move(command)));
-            }
-        };
-        selectFrom(CommandsExecuteTable());
-        selectFrom(CommandsCopy());
-        selectFrom(CommandsDelete());
-        selectFrom(CommandsMove());
-        selectFrom(CommandsMakeDir());
+        return {selectRows<CommandsExecuteTable>(native, where),
+                selectRows<CommandsCopy>(native, where), selectRows<CommandsDelete>(native, where),
+                selectRows<CommandsMove>(native, where),
+                selectRows<CommandsMakeDir>(native, where)};
     }
     static void sortByIndex(QList<BaseCommand>& commands);
     /// Waits until a running prefetch has ended; no write may run alongside its reading.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <memory>
+#include <vector>
 
 #include "core/data/entities/commands/base_command.h"
 #include "core/data/models/interactable_item.h"
@@ -20,5 +22,18 @@ public:
 };
 
 using InteractableCommandPtr = std::shared_ptr<InteractableCommand>;
+
+/// Nodes for the commands, in their order. The nodes of one list are made in one block that
+/// lives as long as any of them is held: one allocation per list instead of one per command.
+[[nodiscard]] inline QList<InteractableCommandPtr> makeCommandNodes(QList<BaseCommand> commands) {
+    QList<InteractableCommandPtr> nodes;
+    if (commands.isEmpty()) return nodes;
+    auto block = std::make_shared<std::vector<InteractableCommand>>();
+    block->reserve(commands.size());
+    for (BaseCommand& command : commands) block->emplace_back(std::move(command));
+    nodes.reserve(commands.size());
+    for (InteractableCommand& node : *block) nodes.append(InteractableCommandPtr(block, &node));
+    return nodes;
+}
 
 }  // namespace vantrel

@@ -42,3 +42,5 @@ private:
 };
 
 }  // namespace vantrel
+
+Q_DECLARE_TYPEINFO(vantrel::CommandExecute, Q_RELOCATABLE_TYPE);

@@ -34,3 +34,5 @@ private:
 };
 
 }  // namespace vantrel
+
+Q_DECLARE_TYPEINFO(vantrel::CommandMakeDir, Q_RELOCATABLE_TYPE);

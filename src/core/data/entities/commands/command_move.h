@@ -38,3 +38,5 @@ private:
 };
 
 }  // namespace vantrel
+
+Q_DECLARE_TYPEINFO(vantrel::CommandMove, Q_RELOCATABLE_TYPE);

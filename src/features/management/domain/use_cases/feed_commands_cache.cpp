@@ -38,12 +38,7 @@ QCoro::Task<> FeedCommandsCache::refreshStoredData() {
     m_storedCommands.clear();
     m_storedCommands.reserve(stored.size());
     for (auto it = stored.begin(); it != stored.end(); ++it) {
-        QList<InteractableCommandPtr> nodes;
-        nodes.reserve(it.value().size());
-        for (BaseCommand& command : it.value()) {
-            nodes.append(std::make_shared<InteractableCommand>(std::move(command)));
-        }
-        m_storedCommands.insert(it.key(), std::move(nodes));
+        m_storedCommands.insert(it.key(), makeCommandNodes(std::move(it.value())));
     }
     m_scriptPaths.clear();
     for (const ScriptFile& record : records)
@@ -70,11 +65,7 @@ QCoro::Task<FeedProgramCommands> FeedCommandsCache::scriptCommands(const QString
     FeedProgramCommands result;
     try {
         const auto parsed = co_await m_parseScriptFile->call(path);
-        if (parsed.isSuccess()) {
-            for (const BaseCommand& command : parsed.value()) {
-                result.commands.append(std::make_shared<InteractableCommand>(command));
-            }
-        }
+        if (parsed.isSuccess()) result.commands = makeCommandNodes(parsed.value());
     } catch (const ScriptParseError& error) {
         result.error = error.message();
     }

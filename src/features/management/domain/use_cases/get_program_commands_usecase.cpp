@@ -28,12 +28,7 @@ QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Progr
         }
     }
 
-    QList<InteractableCommandPtr> nodes;
-    nodes.reserve(commands.size());
-    for (BaseCommand& command : commands) {
-        nodes.append(std::make_shared<InteractableCommand>(std::move(command)));
-    }
-    co_return nodes;
+    co_return makeCommandNodes(std::move(commands));
 }
 
 }  // namespace vantrel

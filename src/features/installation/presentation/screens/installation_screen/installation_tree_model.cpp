@@ -10,7 +10,7 @@ namespace vantrel {
 
 namespace {
 
-const QString kIconFolder = QStringLiteral("qrc:/qt/qml/Vantrel/assets/icons/");
+const QString kIconFolder = QStringLiteral("image://vectors/icons/");
 
 QString commandTitleKey(CommandName name) {
     switch (name) {

@@ -92,7 +92,7 @@ Page {
                 anchors.centerIn: parent
                 width: parent.width
                 visible: root.viewModel.state === "error"
-                imageSource: "qrc:/qt/qml/Vantrel/assets/vectors/vec_script.svg"
+                imageSource: "image://vectors/vectors/vec_script.svg"
                 imageWidth: 120
                 // A script that does not parse says where and why; other failures have no text.
                 message: root.viewModel.errorText !== "" ? Localization.text("failureMessages.scriptError", [root.viewModel.errorText]) : Localization.text("failureMessages.fileNotFound")
@@ -103,7 +103,7 @@ Page {
                 anchors.centerIn: parent
                 width: parent.width
                 visible: root.viewModel.state === "data" && root.viewModel.commands.count === 0
-                imageSource: root.viewModel.script ? "qrc:/qt/qml/Vantrel/assets/vectors/vec_folder.svg" : "qrc:/qt/qml/Vantrel/assets/vectors/vec_script.svg"
+                imageSource: root.viewModel.script ? "image://vectors/vectors/vec_folder.svg" : "image://vectors/vectors/vec_script.svg"
                 imageWidth: 120
                 message: root.viewModel.script ? Localization.text("failureMessages.fileNotFound") : Localization.text("failureMessages.commandListEmpty")
             }

@@ -11,15 +11,16 @@ Page {
     objectName: "editProgramListScreen"
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
-    // Made the first time it is needed, so that the page comes up without it.
-    property CreateACategoryDialogWidget categoryDialog: null
+    // Made the first time it is needed (its file too), so that the page comes up without it.
+    property var categoryDialog: null
 
     /// Edit mode in a body too narrow for the feed and the editor panes side by side: a tab
     /// bar picks the one part that fills the body.
     readonly property bool compact: page.viewModel.editMode && body.width < body.compactBelow
     /// The part shown in compact edit mode: "programs", "information", "commands" or "addCommand".
     property string compactTab: "programs"
-    readonly property bool addCommandTabAvailable: (editorLoader.item as ProgramEditorArea)?.addCommandAvailable ?? false
+    // The editor area is loaded only in edit mode, by file, so its type is not named here.
+    readonly property bool addCommandTabAvailable: editorLoader.item?.addCommandAvailable ?? false
 
     /// The edit action of a category header was used: the category dialog opens on the id
     /// in selectedCategoryIdForEditionProvider.
@@ -102,55 +103,34 @@ Page {
         }
     }
 
-    RowLayout {
+    // The tab bar exists only in compact edit mode; the page comes up without it.
+    Loader {
         id: tabs
 
-        objectName: "editorTabBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 24
         anchors.rightMargin: 12
-        visible: page.compact
-        spacing: 0
+        active: page.compact
+        source: "EditorTabBar.qml"
 
-        Repeater {
-            model: ["programs", "information", "commands", "addCommand"]
-
-            TabButton {
-                id: tab
-
-                required property string modelData
-
-                objectName: "editorTab_" + tab.modelData
-                visible: tab.modelData !== "addCommand" || page.addCommandTabAvailable
-                Layout.fillWidth: true
-                leftPadding: 8
-                rightPadding: 8
-                checkable: false
-                checked: page.compactTab === tab.modelData
-                text: Localization.text("editorTabs." + tab.modelData)
-                font.pixelSize: 14
-                onClicked: page.compactTab = tab.modelData
-                contentItem: Label {
-                    text: tab.text
-                    font: tab.font
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: tab.checked ? "#0067c0" : "#505050"
-                }
-                background: Rectangle {
-                    implicitHeight: 36
-                    color: tab.hovered && !tab.checked ? "#0a000000" : "transparent"
-
-                    Rectangle {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: tab.checked ? 3 : 1
-                        color: tab.checked ? "#0078d4" : "#d0d0d0"
-                    }
-                }
+        Binding {
+            target: tabs.item
+            property: "currentTab"
+            value: page.compactTab
+            when: tabs.status === Loader.Ready
+        }
+        Binding {
+            target: tabs.item
+            property: "addCommandTabAvailable"
+            value: page.addCommandTabAvailable
+            when: tabs.status === Loader.Ready
+        }
+        Connections {
+            target: tabs.item
+            ignoreUnknownSignals: true
+            function onTabClicked(tab: string) {
+                page.compactTab = tab;
             }
         }
     }
@@ -205,7 +185,8 @@ Page {
 
         // A command picked in the commands tab is edited in the add-command tab.
         Connections {
-            target: editorLoader.item as ProgramEditorArea
+            target: editorLoader.item
+            ignoreUnknownSignals: true
             function onCommandPicked() {
                 if (page.compact && page.addCommandTabAvailable)
                     page.compactTab = "addCommand";
@@ -221,14 +202,14 @@ Page {
     }
 
     function openCategoryDialog() {
-        if (!page.categoryDialog)
-            page.categoryDialog = categoryDialogComponent.createObject(page) as CreateACategoryDialogWidget;
+        if (!page.categoryDialog) {
+            const component = Qt.createComponent("CreateACategoryDialogWidget.qml");
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString());
+                return;
+            }
+            page.categoryDialog = component.createObject(page);
+        }
         page.categoryDialog.open();
-    }
-
-    Component {
-        id: categoryDialogComponent
-
-        CreateACategoryDialogWidget {}
     }
 }

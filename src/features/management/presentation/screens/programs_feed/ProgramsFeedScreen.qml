@@ -15,8 +15,8 @@ Item {
     // What the deletion dialog deletes when confirmed.
     property bool deletingCategory
     property string deletingId
-    // Made the first time it is needed, so that the page comes up without it.
-    property DeleteEntityConfirmationDialog deleteDialog: null
+    // Made the first time it is needed (its file too), so that the page comes up without it.
+    property var deleteDialog: null
 
     /// The edit action of a category header; its id is already the one selected for edition.
     signal categoryEditRequested(string categoryId)
@@ -35,7 +35,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 533)
         visible: !root.viewModel.hasFeed
-        imageSource: "qrc:/qt/qml/Vantrel/assets/vectors/vec_list.svg"
+        imageSource: "image://vectors/vectors/vec_list.svg"
         imageWidth: 120
         message: root.viewModel.errorText !== "" ? Localization.text("failureMessages.feedLoadFailed", [root.viewModel.errorText]) : Localization.text("failureMessages.emptyProgramList")
         glass: !root.viewModel.editMode && root.viewModel.showBackgroundImage
@@ -163,8 +163,22 @@ Item {
     }
 
     function openDeleteDialog(category: bool, entityId: string, name: string) {
-        if (!root.deleteDialog)
-            root.deleteDialog = deleteDialogComponent.createObject(root) as DeleteEntityConfirmationDialog;
+        if (!root.deleteDialog) {
+            const component = Qt.createComponent("DeleteEntityConfirmationDialog.qml");
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString());
+                return;
+            }
+            const created = component.createObject(root);
+            created.confirmed.connect(() => {
+                if (root.deletingCategory)
+                    root.viewModel.deleteCategory(root.deletingId);
+                else
+                    root.viewModel.deleteProgram(root.deletingId);
+                created.close();
+            });
+            root.deleteDialog = created;
+        }
         const dialog = root.deleteDialog;
         dialog.titleText = Localization.text(category ? "deleteCategoryTitle" : "deleteProgramTitle");
         dialog.confirmationText = Localization.text(category ? "deleteCategoryConfirmationMessage" : "deleteProgramConfirmationMessage", [name]);
@@ -172,21 +186,5 @@ Item {
         root.deletingCategory = category;
         root.deletingId = entityId;
         dialog.open();
-    }
-
-    Component {
-        id: deleteDialogComponent
-
-        DeleteEntityConfirmationDialog {
-            id: dialog
-
-            onConfirmed: {
-                if (root.deletingCategory)
-                    root.viewModel.deleteCategory(root.deletingId);
-                else
-                    root.viewModel.deleteProgram(root.deletingId);
-                dialog.close();
-            }
-        }
     }
 }
