@@ -13,9 +13,9 @@ QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsB
     co_return m_database->selectCommandsOfProgram(programId);
 }
 
-QCoro::Task<QHash<QString, QList<BaseCommand>>>
-CommandLocalPersistentDataSource::fetchAllCommandsByProgramId() {
-    co_return m_database->selectAllCommandsByProgram();
+QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>>
+CommandLocalPersistentDataSource::fetchAllCommandNodesByProgramId() {
+    co_return m_database->selectAllCommandNodesByProgram();
 }
 
 void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& commands) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/data/entities/commands/base_command.h"
+#include "core/data/models/interactable_command.h"
 
 namespace vantrel {
 
@@ -16,9 +17,10 @@ public:
 
     /// The program's commands of all kinds, ordered by index.
     virtual QCoro::Task<QList<BaseCommand>> fetchCommandsByProgramId(QString programId) = 0;
-    /// Every stored command, by program id, each list ordered by index: one read of each
-    /// table.
-    virtual QCoro::Task<QHash<QString, QList<BaseCommand>>> fetchAllCommandsByProgramId() = 0;
+    /// Every stored command as a feed node, by program id, each list ordered by index: one
+    /// read of each table.
+    virtual QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>>
+    fetchAllCommandNodesByProgramId() = 0;
     /// Inserts all rows in one transaction: all or nothing.
     virtual QCoro::Task<> insertAll(QList<BaseCommand> commands) = 0;
     /// Deletes the program's rows from each of the five tables.

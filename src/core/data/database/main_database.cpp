@@ -169,32 +169,42 @@ QList<BaseCommand> MainDatabase::selectCommandsOfProgram(const QString& programI
     return commands;
 }
 
-MainDatabase::CommandsByProgram MainDatabase::selectAllCommandsByProgram(NativeDatabase& native) {
+MainDatabase::CommandNodesByProgram MainDatabase::selectAllCommandNodesByProgram(
+    NativeDatabase& native) {
     CommandRows rows = selectCommandRows(native, Where::all());
-    // Each program's list is made at its final size: lists grown one command at a time moved
-    // every command several times.
+    // Each program's nodes are made in one block of its final size.
     QHash<QString, qsizetype> counts;
     rows.forEach([&](const CommandFields& row) { ++counts[row.fkProgramId()]; });
-    CommandsByProgram byProgram;
-    byProgram.reserve(counts.size());
+    QHash<QString, std::shared_ptr<CommandNodeBlock>> blocks;
+    blocks.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        byProgram[it.key()].reserve(it.value());
+        auto block = std::make_shared<CommandNodeBlock>();
+        block->reserve(size_t(it.value()));
+        blocks.insert(it.key(), std::move(block));
     }
     rows.takeEach([&](BaseCommand&& command) {
-        QList<BaseCommand>& commands = byProgram[command.fkProgramId()];
-        commands.push_back(std::move(command));
+        CommandNodeBlock& block = *blocks.value(command.fkProgramId());
+        block.emplace_back(std::move(command));
     });
-    for (auto& commands : byProgram) sortByIndex(commands);
+    CommandNodesByProgram byProgram;
+    byProgram.reserve(blocks.size());
+    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
+        std::stable_sort(it.value()->begin(), it.value()->end(),
+                         [](const InteractableCommand& a, const InteractableCommand& b) {
+                             return a.command.index() < b.command.index();
+                         });
+        byProgram.insert(it.key(), nodesOf(it.value()));
+    }
     return byProgram;
 }
 
-QHash<QString, QList<BaseCommand>> MainDatabase::selectAllCommandsByProgram() {
+QHash<QString, QList<InteractableCommandPtr>> MainDatabase::selectAllCommandNodesByProgram() {
     if (m_prefetch) {
         Prefetch prefetch = *std::exchange(m_prefetch, std::nullopt);
-        std::optional<CommandsByProgram> read = prefetch.result.get();
+        std::optional<CommandNodesByProgram> read = prefetch.result.get();
         if (read && m_native->totalChanges() == prefetch.changesAtStart) return *std::move(read);
     }
-    return selectAllCommandsByProgram(*m_native);
+    return selectAllCommandNodesByProgram(*m_native);
 }
 
 void MainDatabase::prefetchAllCommandsByProgram() {
@@ -204,10 +214,10 @@ void MainDatabase::prefetchAllCommandsByProgram() {
     prefetch.changesAtStart = m_native->totalChanges();
     prefetch.result = std::async(
         std::launch::async,
-        [filePath = m_native->filePath()]() -> std::optional<CommandsByProgram> {
+        [filePath = m_native->filePath()]() -> std::optional<CommandNodesByProgram> {
             try {
                 NativeDatabase own(filePath);
-                return selectAllCommandsByProgram(own);
+                return selectAllCommandNodesByProgram(own);
             } catch (...) {
                 return std::nullopt;  // read again on the connection, which reports the error
             }

@@ -27,6 +27,7 @@
 #include "core/data/entities/tables/programs.h"
 #include "core/data/entities/tables/script_files.h"
 #include "core/data/file_system/path_kind.h"
+#include "core/data/models/interactable_command.h"
 
 namespace vantrel {
 
@@ -65,14 +66,14 @@ public:
 
     /// The stored commands of one program, from the five command tables, in index order.
     [[nodiscard]] QList<BaseCommand> selectCommandsOfProgram(const QString& programId);
-    /// Every stored command of the five command tables, by program id; each program's list
-    /// in index order.
-    [[nodiscard]] QHash<QString, QList<BaseCommand>> selectAllCommandsByProgram();
+    /// Every stored command of the five command tables as a feed node, by program id; each
+    /// program's list in index order.
+    [[nodiscard]] QHash<QString, QList<InteractableCommandPtr>> selectAllCommandNodesByProgram();
 
     /// Opens the file (running its opening steps; an error is thrown as for any statement),
-    /// then starts reading what selectAllCommandsByProgram() returns on a worker thread,
+    /// then starts reading what selectAllCommandNodesByProgram() returns on a worker thread,
     /// through a connection of its own, while this thread goes on (at start-up: building the
-    /// window). The next selectAllCommandsByProgram() waits for that reading and returns it,
+    /// window). The next selectAllCommandNodesByProgram() waits for that reading and returns it,
     /// unless it failed or something has been written through this connection since it
     /// started; then it reads again. Every write waits until the reading has ended.
     void prefetchAllCommandsByProgram();
@@ -175,12 +176,12 @@ public:
     void transaction(const std::function<void()>& body);
 
 private:
-    using CommandsByProgram = QHash<QString, QList<BaseCommand>>;
+    using CommandNodesByProgram = QHash<QString, QList<InteractableCommandPtr>>;
     struct Prefetch {
-        std::future<std::optional<CommandsByProgram>> result;
+        std::future<std::optional<CommandNodesByProgram>> result;
         qint64 changesAtStart = 0;
     };
-    static CommandsByProgram selectAllCommandsByProgram(NativeDatabase& native);
+    static CommandNodesByProgram selectAllCommandNodesByProgram(NativeDatabase& native);
     /// The rows of the five command tables that match one where, read as one reading (each
     /// path looked up on disk once), in table order.
     struct CommandRows {

@@ -23,17 +23,26 @@ public:
 
 using InteractableCommandPtr = std::shared_ptr<InteractableCommand>;
 
-/// Nodes for the commands, in their order. The nodes of one list are made in one block that
-/// lives as long as any of them is held: one allocation per list instead of one per command.
-[[nodiscard]] inline QList<InteractableCommandPtr> makeCommandNodes(QList<BaseCommand> commands) {
+/// Command nodes made in one block: each node of a list keeps the whole block alive, so a
+/// list costs one allocation instead of one per command.
+using CommandNodeBlock = std::vector<InteractableCommand>;
+
+/// Nodes for the commands of the block, in its order.
+[[nodiscard]] inline QList<InteractableCommandPtr> nodesOf(
+    const std::shared_ptr<CommandNodeBlock>& block) {
     QList<InteractableCommandPtr> nodes;
-    if (commands.isEmpty()) return nodes;
-    auto block = std::make_shared<std::vector<InteractableCommand>>();
-    block->reserve(commands.size());
-    for (BaseCommand& command : commands) block->emplace_back(std::move(command));
-    nodes.reserve(commands.size());
+    nodes.reserve(qsizetype(block->size()));
     for (InteractableCommand& node : *block) nodes.append(InteractableCommandPtr(block, &node));
     return nodes;
+}
+
+/// Nodes for the commands, in their order.
+[[nodiscard]] inline QList<InteractableCommandPtr> makeCommandNodes(QList<BaseCommand> commands) {
+    if (commands.isEmpty()) return {};
+    auto block = std::make_shared<CommandNodeBlock>();
+    block->reserve(size_t(commands.size()));
+    for (BaseCommand& command : commands) block->emplace_back(std::move(command));
+    return nodesOf(block);
 }
 
 }  // namespace vantrel

@@ -32,14 +32,10 @@ QCoro::Task<QHash<QString, FeedProgramCommands>> FeedCommandsCache::load(QList<P
 QCoro::Task<> FeedCommandsCache::refreshStoredData() {
     const qint64 count = m_writeCount();
     if (m_loadedAtWriteCount == count) co_return;
-    auto stored = co_await m_commands->fetchAllCommandsByProgramId();
+    auto stored = co_await m_commands->fetchAllCommandNodesByProgramId();
     const QList<ScriptFile> records = co_await m_scriptFiles->fetchAll();
 
-    m_storedCommands.clear();
-    m_storedCommands.reserve(stored.size());
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        m_storedCommands.insert(it.key(), makeCommandNodes(std::move(it.value())));
-    }
+    m_storedCommands = std::move(stored);
     m_scriptPaths.clear();
     for (const ScriptFile& record : records)
         m_scriptPaths.insert(record.fkProgram(), record.path().path());

@@ -693,11 +693,24 @@ protected:
         for (const auto& command : commands) ids << command.id();
         return ids;
     }
+    /// The stored commands of every program, read as feed nodes.
+    QHash<QString, QList<BaseCommand>> commandsByProgram() {
+        QHash<QString, QList<BaseCommand>> byProgram;
+        const auto nodes = db().selectAllCommandNodesByProgram();
+        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+            for (const InteractableCommandPtr& node : it.value()) {
+                EXPECT_FALSE(node->isSelected);
+                EXPECT_EQ(node->executionState, ExecutionState::idle);
+                byProgram[it.key()] << node->command;
+            }
+        }
+        return byProgram;
+    }
 };
 
 TEST_F(CommandsByProgramTest, groupsEveryKindByProgramInIndexOrderWithTheKindReadFromDisk) {
     addCommands();
-    const auto byProgram = db().selectAllCommandsByProgram();
+    const auto byProgram = commandsByProgram();
     EXPECT_EQ(byProgram.keys().size(), 2);
     EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("p"))),
               (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("c")}));
@@ -707,19 +720,33 @@ TEST_F(CommandsByProgramTest, groupsEveryKindByProgramInIndexOrderWithTheKindRea
               FileSystemEntity::directory(QStringLiteral("payload")));
 }
 
+TEST_F(CommandsByProgramTest, eachNodeIsItsOwnObjectAndOutlivesTheRestOfItsList) {
+    addCommands();
+    InteractableCommandPtr kept;
+    {
+        const auto nodes = db().selectAllCommandNodesByProgram();
+        const auto& program = nodes[QStringLiteral("p")];
+        ASSERT_EQ(program.size(), 3);
+        program[1]->isSelected = true;
+        EXPECT_FALSE(program[0]->isSelected);
+        EXPECT_FALSE(program[2]->isSelected);
+        kept = program[2];
+    }
+    EXPECT_EQ(kept->command.id(), QStringLiteral("c"));
+    EXPECT_EQ(kept->command.as<CommandCopy>()->sourceFile(),
+              FileSystemEntity::directory(QStringLiteral("payload")));
+}
+
 TEST_F(CommandsByProgramTest, aReadingAheadGivesWhatAReadNowGives) {
     addCommands();
-    const auto now = db().selectAllCommandsByProgram();
+    const auto now = commandsByProgram();
     db().prefetchAllCommandsByProgram();
-    EXPECT_EQ(db().selectAllCommandsByProgram(), now);
+    EXPECT_EQ(commandsByProgram(), now);
     // It is given once: the next call reads again and sees what changed on disk since.
     ASSERT_TRUE(QDir(QStringLiteral("payload")).removeRecursively());
-    EXPECT_EQ(db().selectAllCommandsByProgram()
-                  .value(QStringLiteral("q"))
-                  .at(1)
-                  .as<CommandDelete>()
-                  ->targetEntity(),
-              FileSystemEntity::file(QStringLiteral("payload")));
+    EXPECT_EQ(
+        commandsByProgram().value(QStringLiteral("q")).at(1).as<CommandDelete>()->targetEntity(),
+        FileSystemEntity::file(QStringLiteral("payload")));
 }
 
 TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
@@ -752,10 +779,10 @@ TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
         SCOPED_TRACE(what);
         db().prefetchAllCommandsByProgram();
         ASSERT_NO_THROW(write());
-        const auto afterWrite = db().selectAllCommandsByProgram();
-        EXPECT_EQ(afterWrite, db().selectAllCommandsByProgram()) << "the reading ahead was used";
+        const auto afterWrite = commandsByProgram();
+        EXPECT_EQ(afterWrite, commandsByProgram()) << "the reading ahead was used";
     }
-    const auto byProgram = db().selectAllCommandsByProgram();
+    const auto byProgram = commandsByProgram();
     EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("p"))),
               (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("k3")}));
     EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("q"))),
@@ -770,14 +797,14 @@ TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadingAheadAsItFai
         file.write(QByteArray("not a database\n").repeated(400));
     }
     EXPECT_THROW(db().prefetchAllCommandsByProgram(), DatabaseError);
-    EXPECT_THROW((void)db().selectAllCommandsByProgram(), DatabaseError);
+    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), DatabaseError);
 }
 
 TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {
     addCommands();
     raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = 'not json'"));
     db().prefetchAllCommandsByProgram();
-    EXPECT_THROW((void)db().selectAllCommandsByProgram(), InvalidDataError);
+    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), InvalidDataError);
     EXPECT_THROW((void)db().selectCommandsOfProgram(QStringLiteral("p")), InvalidDataError);
     raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = '[]'"));
     EXPECT_EQ(idsOf(db().selectCommandsOfProgram(QStringLiteral("p"))),
