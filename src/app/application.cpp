@@ -48,14 +48,15 @@ int runApplication(int argc, char** argv) {
     // Declared before the engine so that every QML object (and its subscriptions) goes first.
     ProviderContainer container;
     ProviderScope scope(container);
-    // The localisation service reads the saved and the system locale before the window exists.
-    (void)container.read(localizationServiceProvider);
-    // The first feed needs every stored command: a second core reads them while this one
-    // builds the window. A catalogue that cannot be opened is reported by the feed as usual.
+    // The first feed needs every stored command: a second core opens the catalogue (with its
+    // check) and reads them while this one builds the window. A catalogue that cannot be
+    // opened or read is reported by the feed as usual.
     try {
         container.read(mainDatabaseProvider)->prefetchAllCommandsByProgram();
     } catch (const std::exception&) {
     }
+    // The localisation service reads the saved and the system locale before the window exists.
+    (void)container.read(localizationServiceProvider);
 
     QQmlEngine engine;
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);

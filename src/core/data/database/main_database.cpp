@@ -10,7 +10,15 @@ namespace vantrel {
 
 MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
     : m_native(std::move(native)), m_notifier(std::make_shared<TableUpdateNotifier>()) {
-    m_native->setOpeningSteps(&MainDatabase::runOpeningSteps);
+    m_native->setOpeningSteps([gate = m_openingGate](NativeDatabase& native) {
+        bool checked = false;
+        if (gate->checkedByWorker) {
+            // The worker is opening the file (maybe making its schema): this one waits for it.
+            checked = gate->checkedByWorker->get();
+            gate->checkedByWorker.reset();
+        }
+        runOpeningSteps(native, !checked);
+    });
     // What ON DELETE CASCADE removes along with a deleted row.
     m_notifier->addDeleteCascade(Categories::info().name(), {Programs::info().name()});
     m_notifier->addDeleteCascade(Programs::info().name(),
@@ -64,7 +72,7 @@ const CommandsMakeDir& MainDatabase::commandsMakeDir() const {
     return table;
 }
 
-void MainDatabase::runOpeningSteps(NativeDatabase& native) {
+void MainDatabase::runOpeningSteps(NativeDatabase& native, bool checkFile) {
     const QString file = QStringLiteral("The catalogue database \"%1\"").arg(native.filePath());
     qint64 version = 0;
     {
@@ -72,7 +80,7 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native) {
         if (statement.step()) version = statement.integer(0);
     }
     // Checked before anything is written, so that a damaged file is left exactly as it is.
-    {
+    if (checkFile) {
         auto statement = native.prepare(QStringLiteral("PRAGMA quick_check"));
         QStringList problems;
         while (statement.step()) problems << statement.text(0);
@@ -209,19 +217,37 @@ QHash<QString, QList<InteractableCommandPtr>> MainDatabase::selectAllCommandNode
 
 void MainDatabase::prefetchAllCommandsByProgram() {
     settlePrefetch();
-    (void)m_native->prepare(QStringLiteral("SELECT 1"));  // opens the file first
+    const bool workerOpens = !m_native->isOpen();
+    auto opened = std::make_shared<std::promise<bool>>();
+    if (workerOpens) m_openingGate->checkedByWorker = opened->get_future().share();
     Prefetch prefetch;
     prefetch.changesAtStart = m_native->totalChanges();
-    prefetch.result = std::async(
-        std::launch::async,
-        [filePath = m_native->filePath()]() -> std::optional<CommandNodesByProgram> {
-            try {
-                NativeDatabase own(filePath);
-                return selectAllCommandNodesByProgram(own);
-            } catch (...) {
-                return std::nullopt;  // read again on the connection, which reports the error
-            }
-        });
+    prefetch.result = std::async(std::launch::async,
+                                 [filePath = m_native->filePath(), workerOpens,
+                                  opened]() -> std::optional<CommandNodesByProgram> {
+                                     bool told = false;
+                                     const auto tell = [&](bool checked) {
+                                         if (told) return;
+                                         told = true;
+                                         opened->set_value(checked);
+                                     };
+                                     try {
+                                         NativeDatabase own(filePath);
+                                         if (workerOpens) {
+                                             own.setOpeningSteps([](NativeDatabase& native) {
+                                                 runOpeningSteps(native, true);
+                                             });
+                                             (void)own.prepare(QStringLiteral("SELECT 1"));
+                                         }
+                                         tell(workerOpens);
+                                         return selectAllCommandNodesByProgram(own);
+                                     } catch (...) {
+                                         // This connection opens (and checks) the file itself and
+                                         // reports the error.
+                                         tell(false);
+                                         return std::nullopt;
+                                     }
+                                 });
     m_prefetch = std::move(prefetch);
 }
 

@@ -70,12 +70,15 @@ public:
     /// program's list in index order.
     [[nodiscard]] QHash<QString, QList<InteractableCommandPtr>> selectAllCommandNodesByProgram();
 
-    /// Opens the file (running its opening steps; an error is thrown as for any statement),
-    /// then starts reading what selectAllCommandNodesByProgram() returns on a worker thread,
+    /// Starts reading what selectAllCommandNodesByProgram() returns on a worker thread,
     /// through a connection of its own, while this thread goes on (at start-up: building the
-    /// window). The next selectAllCommandNodesByProgram() waits for that reading and returns it,
-    /// unless it failed or something has been written through this connection since it
-    /// started; then it reads again. Every write waits until the reading has ended.
+    /// window). When this connection has not opened the file yet, the worker opens it first,
+    /// with the opening steps (the file check, the schema); this connection then opens after
+    /// it without checking the file again. The next selectAllCommandNodesByProgram() waits for
+    /// the reading and returns it, unless it failed or something has been written through this
+    /// connection since it started; then it reads again, and an error of the file or of its
+    /// rows is reported there as for any statement. Every write waits until the reading has
+    /// ended.
     void prefetchAllCommandsByProgram();
 
     /// The one matching row, or none; more than one is a StateError.
@@ -241,7 +244,14 @@ private:
     template <typename T>
     Stream<T> watchQuery(QSet<QString> tables, std::function<T(NativeDatabase&)> query);
 
-    static void runOpeningSteps(NativeDatabase& native);
+    /// checkFile: whether to check the file's pages first (skipped only when another
+    /// connection of this process has just checked it).
+    static void runOpeningSteps(NativeDatabase& native, bool checkFile);
+    /// What the connection's opening needs to know of a worker that opens the file first.
+    struct OpeningGate {
+        /// Whether the worker opened and checked the file; set once its opening has ended.
+        std::optional<std::shared_future<bool>> checkedByWorker;
+    };
     /// Validates and writes one row; returns the number of rows changed.
     int runWrite(const TableInfo& table, const QString& sql, SqlRow row,
                  const Where* where = nullptr, int firstWhereParameter = 0);
@@ -253,6 +263,7 @@ private:
     std::shared_ptr<TableUpdateNotifier> m_notifier;
     std::optional<QSet<QString>> m_changedInTransaction;
     std::optional<Prefetch> m_prefetch;
+    std::shared_ptr<OpeningGate> m_openingGate = std::make_shared<OpeningGate>();
 };
 
 template <typename T>

@@ -193,7 +193,9 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
         const QByteArray before = databaseBytes();
         ASSERT_FALSE(before.isEmpty());
 
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // A reading ahead that opens the file first changes nothing of this.
+            if (attempt == 2) db().prefetchAllCommandsByProgram();
             const std::string message =
                 thrownMessage([&] { (void)db().select(db().categories()); });
             EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos)
@@ -789,15 +791,27 @@ TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
               (QStringList{QStringLiteral("m"), QStringLiteral("d"), QStringLiteral("k2")}));
 }
 
-TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadingAheadAsItFailsAnyStatement) {
+TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadAfterTheReadingAhead) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
     {
         QFile file(databasePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("not a database\n").repeated(400));
     }
-    EXPECT_THROW(db().prefetchAllCommandsByProgram(), DatabaseError);
+    EXPECT_NO_THROW(db().prefetchAllCommandsByProgram());
     EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), DatabaseError);
+}
+
+TEST_F(CommandsByProgramTest, aReadingAheadOnAFileNotOpenedYetOpensItWithItsSchema) {
+    // Nothing there yet: the worker makes the file and its tables; this connection then
+    // opens after it and reads and writes as usual.
+    closeDatabase();
+    QDir(QStringLiteral("data")).removeRecursively();
+    db().prefetchAllCommandsByProgram();
+    EXPECT_TRUE(db().selectAllCommandNodesByProgram().isEmpty());
+    db().insert(db().categories(), category(QStringLiteral("c"), QStringLiteral("Tools")));
+    EXPECT_EQ(db().select(db().categories()).size(), 1);
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
 }
 
 TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {
