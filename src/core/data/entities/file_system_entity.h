@@ -40,7 +40,3 @@ inline size_t qHash(const FileSystemEntity& e, size_t seed = 0) {
 }
 
 }  // namespace vantrel
-
-// Lists of records move their items by copying bytes when they grow (no member points into
-// its own object).
-Q_DECLARE_TYPEINFO(vantrel::FileSystemEntity, Q_RELOCATABLE_TYPE);

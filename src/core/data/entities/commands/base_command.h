@@ -79,5 +79,3 @@ inline size_t qHash(const CommandMakeDir& c, size_t seed = 0) {
 }
 
 }  // namespace vantrel
-
-Q_DECLARE_TYPEINFO(vantrel::BaseCommand, Q_RELOCATABLE_TYPE);

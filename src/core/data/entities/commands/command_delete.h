@@ -38,5 +38,3 @@ private:
 };
 
 }  // namespace vantrel
-
-Q_DECLARE_TYPEINFO(vantrel::CommandDelete, Q_RELOCATABLE_TYPE);

@@ -42,5 +42,3 @@ private:
 };
 
 }  // namespace vantrel
-
-Q_DECLARE_TYPEINFO(vantrel::CommandExecute, Q_RELOCATABLE_TYPE);

@@ -34,5 +34,3 @@ private:
 };
 
 }  // namespace vantrel
-
-Q_DECLARE_TYPEINFO(vantrel::CommandMakeDir, Q_RELOCATABLE_TYPE);
