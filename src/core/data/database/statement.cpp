@@ -13,7 +13,8 @@ Statement::Statement(const NativeDatabase& database, sqlite3_stmt* handle, bool*
 Statement::Statement(Statement&& other) noexcept
     : m_database(other.m_database),
       m_handle(std::exchange(other.m_handle, nullptr)),
-      m_inUse(std::exchange(other.m_inUse, nullptr)) {}
+      m_inUse(std::exchange(other.m_inUse, nullptr)),
+      m_lastText(std::move(other.m_lastText)) {}
 
 Statement::~Statement() {
     if (!m_handle) return;
@@ -86,7 +87,11 @@ std::optional<qint64> Statement::optionalInteger(int column) const {
 QString Statement::text(int column) const {
     if (isNull(column)) failRead(column, QStringLiteral("it is NULL"));
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_handle, column));
+    const QUtf8StringView bytes(data, sqlite3_column_bytes(m_handle, column));
+    if (column >= m_lastText.size()) m_lastText.resize(column + 1);
+    QString& last = m_lastText[column];
+    if (last.isNull() || !QAnyStringView::equal(bytes, last)) last = bytes.toString();
+    return last;
 }
 
 std::optional<QString> Statement::optionalText(int column) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -37,7 +38,9 @@ public:
     /// The column's INTEGER; a NULL or a value of another type fails the read.
     [[nodiscard]] qint64 integer(int column) const;
     [[nodiscard]] std::optional<qint64> optionalInteger(int column) const;
-    /// The column's TEXT; a NULL fails the read.
+    /// The column's TEXT; a NULL fails the read. A value equal to the one this statement last
+    /// read from the same column shares that one's memory (a program id repeated on each of
+    /// its commands is kept once).
     [[nodiscard]] QString text(int column) const;
     [[nodiscard]] std::optional<QString> optionalText(int column) const;
 
@@ -48,6 +51,7 @@ private:
     const NativeDatabase* m_database;
     sqlite3_stmt* m_handle;
     bool* m_inUse;  ///< the cache's flag, or nullptr for a statement the cache does not hold
+    mutable QList<QString> m_lastText;  ///< by column: the text last read there
 };
 
 }  // namespace vantrel

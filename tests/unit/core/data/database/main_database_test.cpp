@@ -69,6 +69,25 @@ protected:
 
 // ---- opening and schema ---------------------------------------------------------------------
 
+TEST_F(MainDatabaseTest, repeatedTextOfAColumnIsReadOnceAndEveryValueComesBackAsStored) {
+    auto statement = db().native().prepare(
+        QStringLiteral("SELECT column1, column2 FROM (VALUES ('p1', 'a'), ('p1', ''), ('p1', 'a'), "
+                       "('p2', 'ä'), ('p1', 'a'), ('p1', 'a'))"));
+    QStringList first;
+    QStringList second;
+    QList<const QChar*> firstData;
+    while (statement.step()) {
+        first << statement.text(0);
+        second << statement.text(1);
+        firstData << first.last().constData();
+    }
+    EXPECT_EQ(first, (QStringList{"p1", "p1", "p1", "p2", "p1", "p1"}));
+    EXPECT_EQ(second, (QStringList{"a", "", "a", QString::fromUtf8("ä"), "a", "a"}));
+    EXPECT_EQ(firstData[0], firstData[2]) << "a repeated value is shared";
+    EXPECT_EQ(firstData[4], firstData[5]);
+    EXPECT_NE(firstData[2], firstData[3]);
+}
+
 TEST_F(MainDatabaseTest, firstStatementCreatesTheDataFolderAndExactlyTheSchema) {
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("data")));
     (void)database();
