@@ -91,7 +91,8 @@ AbstractButton {
                 objectName: "programScriptError"
                 width: parent.width
                 visible: root.commandsError !== ""
-                text: Localization.text("failureMessages.scriptError", [root.commandsError])
+                // Nothing to format or lay out on the rows without an error.
+                text: root.commandsError !== "" ? Localization.text("failureMessages.scriptError", [root.commandsError]) : ""
                 color: "#c42b1c"
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
