@@ -14,7 +14,11 @@ MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
         bool checked = false;
         if (gate->checkedByWorker) {
             // The worker is opening the file (maybe making its schema): this one waits for it.
-            checked = gate->checkedByWorker->get();
+            try {
+                checked = gate->checkedByWorker->get();
+            } catch (const std::future_error&) {
+                checked = false;  // the worker ended without saying: check here
+            }
             gate->checkedByWorker.reset();
         }
         runOpeningSteps(native, !checked);
@@ -191,7 +195,7 @@ MainDatabase::CommandNodesByProgram MainDatabase::selectAllCommandNodesByProgram
         blocks.insert(it.key(), std::move(block));
     }
     rows.takeEach([&](BaseCommand&& command) {
-        CommandNodeBlock& block = *blocks.value(command.fkProgramId());
+        CommandNodeBlock& block = *blocks.constFind(command.fkProgramId()).value();
         block.emplace_back(std::move(command));
     });
     CommandNodesByProgram byProgram;
@@ -215,39 +219,38 @@ QHash<QString, QList<InteractableCommandPtr>> MainDatabase::selectAllCommandNode
     return selectAllCommandNodesByProgram(*m_native);
 }
 
+std::optional<MainDatabase::CommandNodesByProgram> MainDatabase::readAhead(
+    const QString& filePath, bool openFile, const std::shared_ptr<std::promise<bool>>& opened) {
+    bool told = false;
+    const auto tell = [&](bool checked) {
+        if (told) return;
+        told = true;
+        opened->set_value(checked);
+    };
+    try {
+        NativeDatabase own(filePath);
+        if (openFile) {
+            own.setOpeningSteps([](NativeDatabase& native) { runOpeningSteps(native, true); });
+            (void)own.prepare(QStringLiteral("SELECT 1"));
+        }
+        tell(openFile);
+        return selectAllCommandNodesByProgram(own);
+    } catch (...) {
+        // The window's connection opens (and checks) the file itself and reports the error.
+        tell(false);
+        return std::nullopt;
+    }
+}
+
 void MainDatabase::prefetchAllCommandsByProgram() {
     settlePrefetch();
     const bool workerOpens = !m_native->isOpen();
     auto opened = std::make_shared<std::promise<bool>>();
-    if (workerOpens) m_openingGate->checkedByWorker = opened->get_future().share();
     Prefetch prefetch;
     prefetch.changesAtStart = m_native->totalChanges();
-    prefetch.result = std::async(std::launch::async,
-                                 [filePath = m_native->filePath(), workerOpens,
-                                  opened]() -> std::optional<CommandNodesByProgram> {
-                                     bool told = false;
-                                     const auto tell = [&](bool checked) {
-                                         if (told) return;
-                                         told = true;
-                                         opened->set_value(checked);
-                                     };
-                                     try {
-                                         NativeDatabase own(filePath);
-                                         if (workerOpens) {
-                                             own.setOpeningSteps([](NativeDatabase& native) {
-                                                 runOpeningSteps(native, true);
-                                             });
-                                             (void)own.prepare(QStringLiteral("SELECT 1"));
-                                         }
-                                         tell(workerOpens);
-                                         return selectAllCommandNodesByProgram(own);
-                                     } catch (...) {
-                                         // This connection opens (and checks) the file itself and
-                                         // reports the error.
-                                         tell(false);
-                                         return std::nullopt;
-                                     }
-                                 });
+    prefetch.result = std::async(std::launch::async, &MainDatabase::readAhead, m_native->filePath(),
+                                 workerOpens, opened);
+    if (workerOpens) m_openingGate->checkedByWorker = opened->get_future().share();
     m_prefetch = std::move(prefetch);
 }
 

@@ -185,6 +185,11 @@ private:
         qint64 changesAtStart = 0;
     };
     static CommandNodesByProgram selectAllCommandNodesByProgram(NativeDatabase& native);
+    /// The reading ahead, on its own connection to filePath; openFile: whether it opens the
+    /// file first with the opening steps. Tells through opened whether it opened and checked
+    /// the file, as soon as it knows. None when anything failed.
+    static std::optional<CommandNodesByProgram> readAhead(
+        const QString& filePath, bool openFile, const std::shared_ptr<std::promise<bool>>& opened);
     /// The rows of the five command tables that match one where, read as one reading (each
     /// path looked up on disk once), in table order.
     struct CommandRows {
