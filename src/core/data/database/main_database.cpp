@@ -14,11 +14,7 @@ MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
         bool checked = false;
         if (gate->checkedByWorker) {
             // The worker is opening the file (maybe making its schema): this one waits for it.
-            try {
-                checked = gate->checkedByWorker->get();
-            } catch (const std::future_error&) {
-                checked = false;  // the worker ended without saying: check here
-            }
+            checked = gate->checkedByWorker->get();
             gate->checkedByWorker.reset();
         }
         runOpeningSteps(native, !checked);
@@ -185,27 +181,29 @@ MainDatabase::CommandNodesByProgram MainDatabase::selectAllCommandNodesByProgram
     NativeDatabase& native) {
     CommandRows rows = selectCommandRows(native, Where::all());
     // Each program's nodes are made in one block of its final size.
-    QHash<QString, qsizetype> counts;
-    rows.forEach([&](const CommandFields& row) { ++counts[row.fkProgramId()]; });
-    QHash<QString, std::shared_ptr<CommandNodeBlock>> blocks;
-    blocks.reserve(counts.size());
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        auto block = std::make_shared<CommandNodeBlock>();
-        block->reserve(size_t(it.value()));
-        blocks.insert(it.key(), std::move(block));
-    }
+    struct ProgramNodes {
+        qsizetype count = 0;
+        std::shared_ptr<CommandNodeBlock> nodes;
+    };
+    QHash<QString, ProgramNodes> programs;
+    rows.forEach([&](const CommandFields& row) { ++programs[row.fkProgramId()].count; });
     rows.takeEach([&](BaseCommand&& command) {
-        CommandNodeBlock& block = *blocks.constFind(command.fkProgramId()).value();
-        block.emplace_back(std::move(command));
+        ProgramNodes& program = programs[command.fkProgramId()];
+        if (!program.nodes) {
+            program.nodes = std::make_shared<CommandNodeBlock>();
+            program.nodes->reserve(size_t(program.count));
+        }
+        program.nodes->emplace_back(std::move(command));
     });
     CommandNodesByProgram byProgram;
-    byProgram.reserve(blocks.size());
-    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
-        std::stable_sort(it.value()->begin(), it.value()->end(),
+    byProgram.reserve(programs.size());
+    for (auto it = programs.cbegin(); it != programs.cend(); ++it) {
+        CommandNodeBlock& nodes = *it->nodes;
+        std::stable_sort(nodes.begin(), nodes.end(),
                          [](const InteractableCommand& a, const InteractableCommand& b) {
                              return a.command.index() < b.command.index();
                          });
-        byProgram.insert(it.key(), nodesOf(it.value()));
+        byProgram.insert(it.key(), nodesOf(it->nodes));
     }
     return byProgram;
 }

@@ -839,6 +839,10 @@ TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {
     db().prefetchAllCommandsByProgram();
     EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), InvalidDataError);
     EXPECT_THROW((void)db().selectCommandsOfProgram(QStringLiteral("p")), InvalidDataError);
+    // Also when the worker opened the file itself and only its reading failed.
+    closeDatabase();
+    db().prefetchAllCommandsByProgram();
+    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), InvalidDataError);
     raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = '[]'"));
     EXPECT_EQ(idsOf(db().selectCommandsOfProgram(QStringLiteral("p"))),
               (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("c")}));
