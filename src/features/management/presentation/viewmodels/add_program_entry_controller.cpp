@@ -76,9 +76,15 @@ const StateProvider<ProgramCommandStorageType> selectedProgramCommandStorageType
         return program ? program->programCommandStorageType() : ProgramCommandStorageType::script;
     }};
 
+// A pick belongs to the entry it was made for: picking another entry, or any write to the
+// programs table (a save, a deletion), starts from that entry's own category again.
 const StateProvider<std::optional<QString>> selectedCategoryIdProvider{
     QStringLiteral("selectedCategoryIdProvider"), Lifetime::autoDispose,
-    [](Ref&) -> std::optional<QString> { return std::nullopt; }};
+    [](Ref& ref) -> std::optional<QString> {
+        ref.watch(programsCountProvider);
+        ref.watch(selectedProgramIdForEditingProvider);
+        return std::nullopt;
+    }};
 
 const Provider<std::optional<QString>> selectedCategoryIdForShowingProvider{
     QStringLiteral("selectedCategoryIdForShowingProvider"), Lifetime::autoDispose,

@@ -26,7 +26,8 @@ extern const StateProvider<bool> selectedByDefaultBoolStateProvider;
 extern const StateProvider<bool> forcedInstallBoolStateProvider;
 /// Where the entry's commands are kept; `script` for a new entry.
 extern const StateProvider<ProgramCommandStorageType> selectedProgramCommandStorageTypeProvider;
-/// The category picked in the chooser or made in the category dialog; absent until then.
+/// The category picked in the chooser or made in the category dialog for the entry being
+/// edited; absent until then, and again once another entry is picked or the programs change.
 extern const StateProvider<std::optional<QString>> selectedCategoryIdProvider;
 /// The category to show and save: the picked one, else the edited program's, and only while it
 /// is in the category list.
