@@ -20,7 +20,7 @@ AddCommandController::Outcome AddCommandController::addNewCommand() {
         return {Outcome::parseFailed, error.message()};
     }
     if (!command) return {Outcome::notACommand, {}};
-    m_commandEditor->addCommand(*command);
+    m_commandEditor->addCommand(form->completeCommand(*command));
     return {Outcome::added, {}};
 }
 

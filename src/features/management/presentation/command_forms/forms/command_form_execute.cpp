@@ -35,6 +35,23 @@ void CommandFormExecute::updateForm(const BaseCommand& command) {
     m_arguments->replaceChildren(std::move(children));
 }
 
+QStringList CommandFormExecute::argumentRows() const {
+    QStringList rows;
+    for (const auto& child : m_arguments->fields()) {
+        if (const auto* keyed = dynamic_cast<const KeyedCommandField*>(child.get())) {
+            rows << keyed->text();
+        }
+    }
+    return rows;
+}
+
+BaseCommand CommandFormExecute::completeCommand(const BaseCommand& parsed) const {
+    const auto* execute = parsed.as<CommandExecute>();
+    if (!execute) return parsed;
+    return CommandExecute(execute->id(), execute->fkProgramId(), execute->index(),
+                          execute->executableFile(), execute->expectedExitCode(), argumentRows());
+}
+
 const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey{
     QStringLiteral("commandFormExecuteFormKey"), Lifetime::autoDispose,
     [](Ref&) { return std::make_shared<FormKey>(); }};

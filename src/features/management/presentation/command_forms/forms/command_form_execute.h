@@ -30,6 +30,11 @@ public:
     }
 
     void updateForm(const BaseCommand& command) override;
+    /// The parsed command with the argument rows as its arguments, one row one argument: the
+    /// script language splits an argument at its commas, a row is never split.
+    [[nodiscard]] BaseCommand completeCommand(const BaseCommand& parsed) const override;
+    /// The text of each argument row, in order, empty rows included.
+    [[nodiscard]] QStringList argumentRows() const;
 
 private:
     std::shared_ptr<GroupEditableCommandField> m_arguments;
