@@ -1,11 +1,13 @@
 // The entry editor of the home page in edit mode, in both languages and at the smallest
 // window size (where each part has a tab of its own): each of the five command forms, a picked
 // command, field errors, the category dialog creating and renaming with a failure line, a
-// script entry with its path row, and an entry whose script does not parse.
+// script entry with its path row, an entry whose script does not parse, the question asked
+// before unsaved input would be dropped, and the category chooser of an empty catalogue.
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
 #include <cstdio>
+#include <tuple>
 
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/script_file_data_source.h"
@@ -126,8 +128,12 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
         ok = save("form_" + kinds[i]) && ok;
     }
     ok = choose(harness, "commandKindCombo", 0) && ok;
+    // The new entry and its execute form hold input: picking another program asks first.
     ok = show("programs") && ok;
     ok = clickVisible(harness, "programRow_editor") && ok;
+    QTest::qWait(300);
+    ok = save("unsaved_changes_dialog") && ok;
+    ok = clickVisible(harness, "unsavedDiscardButton") && ok;
     QTest::qWait(200);
     if (compact) ok = save("compact_information_selected") && ok;
     ok = show("commands") && ok;
@@ -165,13 +171,33 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     return save("script_does_not_parse") && ok;
 }
 
+/// A catalogue without categories: the chooser shows its placeholder and how to make one.
+bool renderEmptyCatalogue(const QDir& out, const Locale& locale, const QString& suffix,
+                          QSize size) {
+    MainWindowHarness harness(size, locale);
+    bool ok = clickVisible(harness, "editSwitch");
+    QTest::qWait(200);
+    if (harness.visibleItem("editorTabBar"))
+        ok = clickVisible(harness, "editorTab_information") && ok;
+    ok = QTest::qWaitFor([&] { return harness.visibleItem("categoryNoneYetHint") != nullptr; }) &&
+         ok;
+    return vantrel::screenshots::saveState(harness, out, QStringLiteral("editor"),
+                                           QStringLiteral("empty_catalogue"), suffix) &&
+           ok;
+}
+
 bool renderEditors(const QDir& out) {
     const Locale english(QStringLiteral("en"), QStringLiteral("US"));
     const Locale spanish(QStringLiteral("es"));
-    bool ok = renderEditor(out, english, QString(), QSize(1280, 800));
-    ok = renderEditor(out, spanish, QStringLiteral("_es"), QSize(1280, 800)) && ok;
-    ok = renderEditor(out, english, QStringLiteral("_min"), QSize(500, 600)) && ok;
-    ok = renderEditor(out, spanish, QStringLiteral("_es_min"), QSize(500, 600)) && ok;
+    bool ok = true;
+    for (const auto& [locale, suffix, size] :
+         {std::tuple{english, QString(), QSize(1280, 800)},
+          std::tuple{spanish, QStringLiteral("_es"), QSize(1280, 800)},
+          std::tuple{english, QStringLiteral("_min"), QSize(500, 600)},
+          std::tuple{spanish, QStringLiteral("_es_min"), QSize(500, 600)}}) {
+        ok = renderEditor(out, locale, suffix, size) && ok;
+        ok = renderEmptyCatalogue(out, locale, suffix, size) && ok;
+    }
     return ok;
 }
 

@@ -34,11 +34,21 @@ public:
     void addCommand(const BaseCommand& command);
     /// Removes every command with that id.
     void deleteSingleCommandById(const QString& id);
+    /// Moves the command with that id by offset places (-1: up, 1: down), as far as the list
+    /// allows. False when nothing moved.
+    bool moveCommand(const QString& id, int offset);
+    /// Starts over from the commands of another script file (or the reason there are none):
+    /// what the entry's source now yields, not an edit of the list.
+    void replaceFromSource(State state);
+    /// Whether the list differs from the one it started from (added, changed, removed or
+    /// moved commands).
+    [[nodiscard]] bool hasChanges() const;
 
 private:
     void publish(QList<BaseCommand> commands);
 
     State m_state;
+    State m_initial;
 };
 
 /// A new random version-4 UUID in its 36-character text form.

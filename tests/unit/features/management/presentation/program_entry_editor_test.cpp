@@ -25,6 +25,7 @@
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/command_editor_controller.h"
+#include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
 #include "support/fake_file_picker.h"
 #include "support/printers.h"
 #include "support/scoped_working_directory.h"
@@ -538,6 +539,314 @@ TEST_F(ProgramEntryEditorTest, aPickedPathUnderTheWorkingFolderIsRelativeAndACan
     picker->pickedFiles.reset();
     blockingWait(viewModel->importScriptFileWithFilePicker());
     EXPECT_EQ(container.read(scriptPathTextControllerProvider)->text(), QString());
+}
+
+QStringList argumentsOf(const BaseCommand& command) {
+    const auto* execute = command.as<CommandExecute>();
+    return execute ? execute->arguments() : QStringList{QStringLiteral("<not an exec>")};
+}
+
+QStringList rowsOf(const CommandFormExecute& form) {
+    QStringList rows;
+    for (const auto& child : form.argumentGroupField()->fields()) {
+        rows << std::static_pointer_cast<TextCommandField>(child)->text();
+    }
+    return rows;
+}
+
+TEST_F(ProgramEntryEditorTest, eachArgumentRowIsOneArgumentFromTheFormToTheStoreAndBack) {
+    const QList<QStringList> cases{
+        {QStringLiteral("ADDLOCAL=Core,Tools")},
+        {QStringLiteral("/S"), QStringLiteral("INSTALLDIR=C:\\Program Files\\My App"),
+         QStringLiteral("\"quoted, with a comma\"")},
+        {QStringLiteral(","), QStringLiteral("a,,b"), QStringLiteral("ñandú,日本語 ü")},
+        {QStringLiteral("--argument"), QStringLiteral("-a"), QStringLiteral("--")},
+    };
+    for (const QStringList& rows : cases) {
+        SCOPED_TRACE(rows.join(QLatin1Char('|')).toStdString());
+        fillEntry(QStringLiteral("Installer"), tools, ProgramCommandStorageType::persistent);
+        const QString id = editingId();
+        chooseKind(CommandName::exec);
+        auto form = executeForm();
+        form->filePathField()->updateField(QStringLiteral("setup.exe"));
+        for (const QString& row : rows) {
+            form->argumentGroupField()->addChildCommand();
+            std::static_pointer_cast<TextCommandField>(form->argumentGroupField()->fields().back())
+                ->updateField(row);
+        }
+        ASSERT_EQ(addCommand(), AddCommandController::Outcome::added);
+        ASSERT_EQ(editorCommands().size(), 1);
+        EXPECT_EQ(argumentsOf(editorCommands().first()), rows) << "in the editor";
+        ASSERT_TRUE(save());
+        const auto stored = storedCommands(id);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(argumentsOf(stored.first()), rows) << "stored";
+
+        // Picked again for editing, the form shows the same rows, and an unchanged update
+        // keeps them.
+        selectForEditing(id);
+        ASSERT_EQ(editorCommands().size(), 1);
+        pickCommand(editorCommands().first());
+        EXPECT_EQ(rowsOf(*executeForm()), rows) << "back in the form";
+        ASSERT_EQ(addCommand(), AddCommandController::Outcome::added);
+        EXPECT_EQ(argumentsOf(editorCommands().first()), rows) << "updated";
+        container.set(selectedCommandIdProvider, std::optional<QString>());
+        executeForm()->reset();
+        container.set(selectedProgramIdForEditingProvider, std::optional<QString>());
+        ASSERT_TRUE(waitUntil(
+            [&] { return container.read(selectedProgramForEditingProvider).hasValue(); }));
+    }
+}
+
+TEST_F(ProgramEntryEditorTest, emptyArgumentsStayEmptyArgumentsWhileTheScriptLanguageSplitsCommas) {
+    // A loaded command's empty arguments keep their rows and their places.
+    auto form = executeForm();
+    const QStringList loaded{QString(), QStringLiteral("x,y"), QString()};
+    form->updateForm(
+        CommandExecute({}, {}, -1, FileSystemEntity::file(QStringLiteral("a.exe")), 0, loaded));
+    EXPECT_EQ(rowsOf(*form), loaded);
+    const auto parsed =
+        container.read(vantrelParserProvider)->parseSingleCommand(form->arguments());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(argumentsOf(form->completeCommand(*parsed)), loaded);
+
+    // A line of a script file still splits its arguments at commas.
+    ASSERT_TRUE(cwd.writeFile(QStringLiteral("s.vts"), "exec --path a.exe --argument x,y\n"));
+    const auto fromScript =
+        container.read(vantrelParserProvider)->parseScriptFile(QStringLiteral("s.vts"));
+    ASSERT_EQ(fromScript.size(), 1);
+    EXPECT_EQ(argumentsOf(fromScript.first()), (QStringList{"x", "y"}));
+}
+
+TEST_F(ProgramEntryEditorTest, aCategoryPickBelongsToTheEntryItWasMadeFor) {
+    for (const char* id : {"p-1", "p-2"}) {
+        blockingWait(programs()->insert(Program(QString::fromLatin1(id), tools, QStringLiteral("T"),
+                                                std::nullopt, false, false,
+                                                ProgramCommandStorageType::persistent)));
+    }
+    selectForEditing(QStringLiteral("p-1"));
+    container.set(selectedCategoryIdProvider, std::optional<QString>(games));
+    EXPECT_EQ(container.read(selectedCategoryIdForShowingProvider), games);
+
+    selectForEditing(QStringLiteral("p-2"));
+    EXPECT_EQ(container.read(selectedCategoryIdForShowingProvider), tools)
+        << "the next entry shows its own category";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedProgram(QStringLiteral("p-2"))->fkCategoryId(), tools);
+    EXPECT_EQ(storedProgram(QStringLiteral("p-1"))->fkCategoryId(), tools)
+        << "the unsaved pick went with its entry";
+
+    // A pick made for a new entry does not survive its save either.
+    fillEntry(QStringLiteral("New"), games, ProgramCommandStorageType::script);
+    container.read(scriptPathTextControllerProvider)->setText(QStringLiteral("n.vts"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(container.read(selectedCategoryIdProvider), std::nullopt);
+    EXPECT_EQ(container.read(selectedCategoryIdForShowingProvider), std::nullopt);
+}
+
+TEST_F(ProgramEntryEditorTest, commandsMoveUpAndDownAndTheSavedIndexesFollow) {
+    struct Move {
+        int command;  ///< position in the list before the move
+        int offset;
+        bool moves;
+    };
+    struct Case {
+        const char* what;
+        QList<Move> moves;
+        QStringList order;
+    };
+    const QList<Case> cases{
+        {"the last one to the top", {{2, -1, true}, {1, -1, true}}, {"c", "a", "b"}},
+        {"the first one down", {{0, 1, true}}, {"b", "a", "c"}},
+        {"past either end nothing moves", {{0, -1, false}, {2, 1, false}}, {"a", "b", "c"}},
+        {"down and back up", {{1, 1, true}, {2, -1, true}}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillEntry(QStringLiteral("Ordered"), tools, ProgramCommandStorageType::persistent);
+        const QString id = editingId();
+        for (const char* path : {"a", "b", "c"}) addMakeDir(QString::fromLatin1(path));
+        auto editor = container.read(commandEditorControllerProvider);
+        for (const Move& move : c.moves) {
+            EXPECT_EQ(editor->moveCommand(editorCommands()[move.command].id(), move.offset),
+                      move.moves);
+        }
+        QStringList order;
+        for (const BaseCommand& command : editorCommands()) {
+            order << command.as<CommandMakeDir>()->targetDirectory().path();
+        }
+        EXPECT_EQ(order, c.order);
+        ASSERT_TRUE(save());
+        const auto stored = storedCommands(id);
+        QStringList storedOrder;
+        for (int i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].index(), i);
+            storedOrder << stored[i].as<CommandMakeDir>()->targetDirectory().path();
+        }
+        EXPECT_EQ(storedOrder, c.order);
+    }
+}
+
+TEST_F(ProgramEntryEditorTest, aPickedScriptShowsItsCommandsOrItsErrorBeforeTheEntryIsSaved) {
+    ASSERT_TRUE(
+        cwd.writeFile(QStringLiteral("scripts/good.vts"), "makedir --path one\ncopy -s a -d b\n"));
+    ASSERT_TRUE(cwd.writeFile(QStringLiteral("scripts/bad.vts"), "makedir --path ok\ncopy -s\n"));
+    const auto path = container.read(scriptPathTextControllerProvider);
+    struct Case {
+        const char* what;
+        QString path;
+        QStringList commands;  ///< kinds and paths; unused when an error is expected
+        bool error;
+    };
+    const QList<Case> cases{
+        {"a script that parses",
+         QStringLiteral("scripts/good.vts"),
+         {QStringLiteral("makedir one"), QStringLiteral("copy a b")},
+         false},
+        {"a script that does not parse", QStringLiteral("scripts/bad.vts"), {}, true},
+        {"no such file", QStringLiteral("scripts/none.vts"), {}, false},
+        {"an emptied path", QString(), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        path->setText(c.path);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto state = container.read(commandsListProvider);
+            return c.error ? state.hasError()
+                           : state.hasValue() && kindsAndPaths(state.value()) == c.commands;
+        }));
+        if (c.error) {
+            EXPECT_TRUE(container.read(commandsListProvider)
+                            .errorText()
+                            .contains(QStringLiteral("bad.vts")));
+        }
+    }
+
+    // Picked through the file dialog, the script shows its commands at once too; saved as a
+    // persistent entry, those are the commands stored.
+    picker->pickedFiles = QStringList{cwd.path() + QStringLiteral("/scripts/good.vts")};
+    blockingWait(
+        container.read(addProgramEntryViewModelProvider)->importScriptFileWithFilePicker());
+    ASSERT_TRUE(waitUntil([&] { return editorCommands().size() == 2; }));
+    fillEntry(QStringLiteral("From script"), tools, ProgramCommandStorageType::persistent);
+    const QString id = editingId();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(kindsAndPaths(storedCommands(id)),
+              (QStringList{QStringLiteral("makedir one"), QStringLiteral("copy a b")}));
+}
+
+TEST_F(ProgramEntryEditorTest, unsavedInputIsFoundAndNothingIsDroppedWithoutAnAnswer) {
+    blockingWait(programs()->insert(Program(QStringLiteral("p-1"), tools, QStringLiteral("Stored"),
+                                            std::nullopt, false, false,
+                                            ProgramCommandStorageType::persistent)));
+    blockingWait(
+        container.read(commandDataSourceProvider)
+            ->insertAll({CommandMakeDir(QStringLiteral("m1"), QStringLiteral("p-1"), 0,
+                                        FileSystemEntity::directory(QStringLiteral("out")))}));
+    auto guard = container.read(unsavedChangesGuardProvider);
+    EXPECT_FALSE(findUnsavedChanges(container).any()) << "an empty new entry";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool entry;
+        bool commandForm;
+    };
+    const QList<Case> cases{
+        {"nothing", [] {}, false, false},
+        {"the name", [&] { container.read(programNameControllerProvider)->setText("Other"); }, true,
+         false},
+        {"a flag", [&] { container.set(forcedInstallBoolStateProvider, true); }, true, false},
+        {"a category pick",
+         [&] { container.set(selectedCategoryIdProvider, std::optional<QString>(games)); }, true,
+         false},
+        {"the same category picked",
+         [&] { container.set(selectedCategoryIdProvider, std::optional<QString>(tools)); }, false,
+         false},
+        {"a command removed",
+         [&] {
+             container.read(commandEditorControllerProvider)
+                 ->deleteSingleCommandById(editorCommands().first().id());
+         },
+         true, false},
+        {"a half-typed command",
+         [&] {
+             chooseKind(CommandName::copy);
+             container.read(commandFormCopyProvider)->sourceField()->updateField("a");
+         },
+         false, true},
+        {"a picked command left as it was",
+         [&] {
+             container.read(commandFormMakeDirProvider)->loadCommand(editorCommands().first());
+             chooseKind(CommandName::makedir);
+         },
+         false, false},
+        {"a picked command changed",
+         [&] {
+             chooseKind(CommandName::makedir);
+             container.read(commandFormMakeDirProvider)->loadCommand(editorCommands().first());
+             container.read(commandFormMakeDirProvider)->targetField()->updateField("elsewhere");
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectForEditing(QStringLiteral("p-1"));
+        c.change();
+        const UnsavedChanges changes = findUnsavedChanges(container);
+        EXPECT_EQ(changes.entry, c.entry);
+        EXPECT_EQ(changes.commandForm, c.commandForm);
+        EXPECT_FALSE(changes.newEntry);
+        // Back to the stored entry, with clean forms, for the next case.
+        for (const auto& [kind, form] : container.read(commandMapProvider)) form->reset();
+        container.set(selectedProgramIdForEditingProvider, std::optional<QString>());
+        ASSERT_FALSE(findUnsavedChanges(container).any());
+    }
+
+    // Asked: cancel runs nothing and keeps the input; discard runs and empties the form; an
+    // invalid entry is not saved and nothing runs; a valid one is saved, then it runs.
+    int ran = 0;
+    auto action = [&] { ++ran; };
+    guard->runOrAsk(action);
+    EXPECT_EQ(ran, 1) << "nothing unsaved: it runs at once";
+
+    container.read(programNameControllerProvider)->setText(QStringLiteral("Half"));
+    guard->runOrAsk(action);
+    ASSERT_TRUE(guard->asking());
+    EXPECT_EQ(guard->question().entryName, QStringLiteral("Half"));
+    EXPECT_TRUE(guard->question().newEntry);
+    blockingWait(guard->answer(UnsavedChangesGuard::Answer::cancel));
+    EXPECT_FALSE(guard->asking());
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Half"));
+
+    guard->runOrAsk(action);
+    blockingWait(guard->answer(UnsavedChangesGuard::Answer::save));
+    EXPECT_EQ(ran, 1) << "no category: refused";
+    EXPECT_FALSE(guard->asking());
+    EXPECT_EQ(container.read(programNameControllerProvider)->text(), QStringLiteral("Half"));
+
+    // The command form's input goes into the list before the entry is saved.
+    fillEntry(QStringLiteral("Half"), tools, ProgramCommandStorageType::persistent);
+    const QString id = editingId();
+    chooseKind(CommandName::makedir);
+    container.read(commandFormMakeDirProvider)->targetField()->updateField(QStringLiteral("kept"));
+    guard->runOrAsk(action);
+    ASSERT_TRUE(guard->asking());
+    EXPECT_TRUE(guard->question().commandForm);
+    EXPECT_EQ(guard->question().commandKind, CommandName::makedir);
+    blockingWait(guard->answer(UnsavedChangesGuard::Answer::save));
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(kindsAndPaths(storedCommands(id)), QStringList{QStringLiteral("makedir kept")});
+    EXPECT_FALSE(findUnsavedChanges(container).any());
+
+    container.set(selectedProgramCommandStorageTypeProvider, ProgramCommandStorageType::persistent);
+    chooseKind(CommandName::makedir);
+    container.read(commandFormMakeDirProvider)->targetField()->updateField(QStringLiteral("gone"));
+    guard->runOrAsk(action);
+    blockingWait(guard->answer(UnsavedChangesGuard::Answer::discard));
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(container.read(commandFormMakeDirProvider)->targetField()->text(), QString());
 }
 
 }  // namespace

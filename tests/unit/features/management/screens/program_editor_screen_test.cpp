@@ -10,6 +10,7 @@
 #include "core/async/blocking_wait.h"
 #include "core/providers/data_source_providers.h"
 #include "core/providers/global_providers.h"
+#include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/command_editor_controller.h"
@@ -398,6 +399,169 @@ TEST(CategoryChooserScreen, saysWhileTheCategoriesLoadAndWhenTheyCannotBeRead) {
     EXPECT_EQ(text("categoryError"), "Choose a category.");
 }
 
+/// The home page in edit mode at the window's first size.
+class EditorScreen : public EditorWindowTest {
+protected:
+    EditorScreen() : EditorWindowTest(QSize(1100, 720)) {}
+
+    std::optional<Program> storedProgram(const QString& id) {
+        for (const Program& p : programs()) {
+            if (p.id() == id) return p;
+        }
+        return std::nullopt;
+    }
+    QString shownCategory() { return item("categoryCombo").property("displayText").toString(); }
+    /// Clicks the program's row and waits until its name is in the editor.
+    void open(const QString& id, const QString& name) {
+        m_harness.click(item("programRow_" + id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == name; }))
+            << name.toStdString();
+    }
+    std::optional<QString> editingId() {
+        return m_harness.container().read(selectedProgramIdForEditingProvider);
+    }
+};
+
+TEST_F(EditorScreen, eachProgramKeepsItsOwnCategory) {
+    auto& c = m_harness.container();
+    blockingWait(c.read(categoryDataSourceProvider)->createCategory(Category("tools", "Tools")));
+    blockingWait(c.read(categoryDataSourceProvider)->createCategory(Category("games", "Games")));
+    for (const auto& [id, name] : {std::pair{"alpha", "Alpha"}, std::pair{"beta", "Beta"}}) {
+        blockingWait(c.read(programDataSourceProvider)
+                         ->insert(Program(id, "tools", name, std::nullopt, false, false,
+                                          ProgramCommandStorageType::persistent)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("programRow_beta"); }));
+
+    open("alpha", "Alpha");
+    EXPECT_EQ(shownCategory(), "Tools");
+    choose("categoryCombo", 1);
+    EXPECT_EQ(shownCategory(), "Games");
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedProgram("alpha")->fkCategoryId() == "games"; }));
+
+    // The next program shows, and is saved with, its own category.
+    open("beta", "Beta");
+    EXPECT_EQ(shownCategory(), "Tools");
+    type(item("programNameField"), "Beta 2");
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedProgram("beta")->name() == "Beta 2"; }));
+    EXPECT_EQ(storedProgram("beta")->fkCategoryId(), "tools");
+
+    // A category made in the dialog is chosen for the entry it was made for, and for no other.
+    open("beta", "Beta 2");
+    m_harness.click(item("createCategoryButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryNameField"); }));
+    type(item("categoryNameField"), "Office");
+    m_harness.click(item("categoryConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("categoryNameField"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCategory() == "Office"; }));
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto beta = storedProgram("beta");
+        return beta && beta->fkCategoryId() != "tools";
+    }));
+    open("alpha", "Alpha");
+    EXPECT_EQ(shownCategory(), "Games");
+    EXPECT_EQ(storedProgram("alpha")->fkCategoryId(), "games");
+    open("beta", "Beta 2");
+    EXPECT_EQ(shownCategory(), "Office");
+}
+
+TEST_F(EditorScreen, unsavedInputIsAskedAboutWithSaveDiscardOrCancel) {
+    seed();
+    open("stored", "Stored");
+    type(item("programNameField"), "Stored 2");
+
+    // Cancel: the question goes, the entry stays as typed.
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    EXPECT_EQ(text(item("unsavedEntryMessage")),
+              "The program \"Stored 2\" has changes that are not saved.");
+    EXPECT_FALSE(shown("unsavedCommandFormMessage"));
+    m_harness.click(item("unsavedCancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("unsavedSaveButton"); }));
+    EXPECT_EQ(text(item("programNameField")), "Stored 2");
+    EXPECT_EQ(editingId(), "stored");
+
+    // Discard: the other program opens; the first is stored as it was.
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedDiscardButton"); }));
+    m_harness.click(item("unsavedDiscardButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Scripted"; }));
+    EXPECT_FALSE(shown("unsavedSaveButton"));
+    EXPECT_EQ(storedProgram("stored")->name(), "Stored");
+
+    // Save of an entry that is not valid (no script path): it stays open with its error.
+    type(item("programNameField"), "Scripted 2");
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    m_harness.click(item("unsavedSaveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("unsavedSaveButton"); }));
+    EXPECT_EQ(editingId(), "scripted");
+    EXPECT_EQ(text(item("programNameField")), "Scripted 2");
+    EXPECT_EQ(text(item("scriptPathError")), "This field is required.");
+    EXPECT_EQ(storedProgram("scripted")->name(), "Scripted");
+
+    // Save of a valid entry, then the switch.
+    type(item("scriptPathField"), "x.vts");
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    m_harness.click(item("unsavedSaveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Stored"; }));
+    EXPECT_EQ(editingId(), "stored");
+    EXPECT_EQ(storedProgram("scripted")->name(), "Scripted 2");
+
+    // A half-typed command is named; Save adds it to the list, then saves the entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandKindCombo"); }));
+    choose("commandKindCombo", 4);
+    type(inside("targetPathField", "fieldInput"), "half");
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    EXPECT_FALSE(shown("unsavedEntryMessage"));
+    EXPECT_EQ(text(item("unsavedCommandFormMessage")),
+              "The \"Make folder\" command form holds input that is not in the command list "
+              "yet. Save adds it to the list.");
+    m_harness.click(item("unsavedSaveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Scripted 2"; }));
+    EXPECT_EQ(describe(stored("stored")), (QStringList{"0 makedir out", "1 makedir half"}));
+
+    // Deleting another program asks too; cancelled, nothing is deleted.
+    type(item("programNameField"), "Scripted 3");
+    m_harness.click(inside("programRow_stored", "programDeleteButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("deleteDialogConfirmButton"); }));
+    m_harness.click(item("deleteDialogConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedCancelButton"); }));
+    m_harness.click(item("unsavedCancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("unsavedSaveButton"); }));
+    EXPECT_TRUE(storedProgram("stored"));
+    EXPECT_EQ(text(item("programNameField")), "Scripted 3");
+
+    // Leaving edit mode asks; the switch stays on until the answer.
+    m_harness.click(item("editSwitch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedDiscardButton"); }));
+    EXPECT_TRUE(item("editSwitch").property("checked").toBool());
+    m_harness.click(item("unsavedDiscardButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("programInformationScreen"); }));
+    EXPECT_FALSE(item("editSwitch").property("checked").toBool());
+    EXPECT_EQ(storedProgram("scripted")->name(), "Scripted 2");
+}
+
+TEST_F(EditorScreen, anEmptyCatalogueShowsTheChoosersPlaceholderAndHowToMakeACategory) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryCombo"); }));
+    EXPECT_FALSE(item("categoryCombo").isEnabled());
+    EXPECT_EQ(shownCategory(), "Category");
+    EXPECT_EQ(text(item("categoryNoneYetHint")),
+              "There is no category yet. Create one with the + button.");
+    m_harness.click(item("createCategoryButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryNameField"); }));
+    type(item("categoryNameField"), "Tools");
+    m_harness.click(item("categoryConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCategory() == "Tools"; }));
+    EXPECT_TRUE(item("categoryCombo").isEnabled());
+    EXPECT_FALSE(shown("categoryNoneYetHint"));
+}
+
 /// The home page at the smallest window size, where edit mode shows one part at a time.
 class CompactEditorScreen : public EditorWindowTest {
 protected:
@@ -518,8 +682,12 @@ TEST_F(CompactEditorScreen, theAddCommandTabGoesWithTheEntrysStoredCommands) {
     EXPECT_EQ(shownParts(), QStringList{"commandsScreen"});
     EXPECT_TRUE(insideWindow("scriptPathRow"));
 
-    // Leaving edit mode shows the plain feed; coming back starts on the program list.
+    // Leaving edit mode with the storage changed asks first; discarding shows the plain feed,
+    // and coming back starts on the program list.
     m_harness.click(item("editSwitch"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedDiscardButton"); }));
+    EXPECT_TRUE(item("unsavedSaveButton").property("text").toString() == "Save");
+    m_harness.click(item("unsavedDiscardButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("editorTabBar"); }));
     EXPECT_EQ(shownParts(), QStringList{"programsFeedScreen"});
     m_harness.click(item("editSwitch"));

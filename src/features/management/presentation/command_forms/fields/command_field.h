@@ -27,6 +27,8 @@ public:
     [[nodiscard]] virtual QStringList getArguments() const = 0;
     /// Empties the field.
     virtual void reset() = 0;
+    /// The field's tokens once it has been emptied.
+    [[nodiscard]] virtual QStringList blankArguments() const = 0;
     /// Whether the field's content passes its validator.
     [[nodiscard]] virtual bool isValid() const { return true; }
 

@@ -19,6 +19,12 @@ QStringList GroupCommandField::getArguments() const {
     return arguments;
 }
 
+QStringList GroupCommandField::blankArguments() const {
+    QStringList arguments;
+    for (const auto& child : m_children) arguments += child->blankArguments();
+    return arguments;
+}
+
 void GroupCommandField::reset() {
     for (const auto& child : m_children) child->reset();
     notifyListeners();

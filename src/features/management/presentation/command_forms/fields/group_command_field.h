@@ -34,6 +34,7 @@ public:
     [[nodiscard]] QStringList getArguments() const override;
     /// Resets every child.
     void reset() override;
+    [[nodiscard]] QStringList blankArguments() const override;
     [[nodiscard]] bool isValid() const override;
 
 protected:
@@ -72,6 +73,7 @@ public:
     Q_INVOKABLE void removeAt(int index);
     /// Removes every child.
     void reset() override { replaceChildren({}); }
+    [[nodiscard]] QStringList blankArguments() const override { return {}; }
     /// Replaces every child (a loaded command's arguments).
     void replaceChildren(std::vector<FieldPtr> children) { setChildren(std::move(children)); }
 

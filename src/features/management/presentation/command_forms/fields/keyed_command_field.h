@@ -39,6 +39,7 @@ public:
 
     [[nodiscard]] QStringList getArguments() const override { return {m_key, text()}; }
     void reset() override { m_controller->setText(QString()); }
+    [[nodiscard]] QStringList blankArguments() const override { return {m_key, QString()}; }
     [[nodiscard]] bool isValid() const override { return error().isEmpty(); }
 
 private:

@@ -16,7 +16,19 @@ QStringList CommandForm::arguments() const {
 
 void CommandForm::reset() {
     m_fieldGroup->reset();
+    m_loaded.reset();
     notifyListeners();
+}
+
+void CommandForm::loadCommand(const BaseCommand& command) {
+    updateForm(command);
+    m_loaded = arguments();
+}
+
+bool CommandForm::hasUnsavedInput() const {
+    const QStringList line = arguments();
+    if (m_loaded) return line != *m_loaded;
+    return line != QStringList{m_commandKeyword} + m_fieldGroup->blankArguments();
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/data/entities/commands/base_command.h"
 #include "core/forms/form_key.h"
@@ -35,10 +36,22 @@ public:
     [[nodiscard]] QStringList arguments() const;
     /// Empties every field.
     void reset();
+    /// Fills the fields from command (updateForm) and takes that as the form's saved state.
+    void loadCommand(const BaseCommand& command);
+    /// Whether the fields hold input that is in no command of the list: anything typed into
+    /// an empty form, or a change to the command loaded for editing.
+    [[nodiscard]] bool hasUnsavedInput() const;
     /// Fills the fields with the values of command, which is of the form's own kind.
     virtual void updateForm(const BaseCommand& command) = 0;
+    /// The command that the parser made of the form's line, with what the line's text rules
+    /// cannot carry put back as the user typed it (each argument row is one argument).
+    [[nodiscard]] virtual BaseCommand completeCommand(const BaseCommand& parsed) const {
+        return parsed;
+    }
 
 private:
+    /// The line of the command loaded for editing; absent while the form makes a new one.
+    std::optional<QStringList> m_loaded;
     QString m_commandKeyword;
     std::shared_ptr<GroupCommandField> m_fieldGroup;
     std::shared_ptr<FormKey> m_formKey;

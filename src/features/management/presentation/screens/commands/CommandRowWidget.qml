@@ -13,17 +13,34 @@ AbstractButton {
     property string commandKind
     property var lines: []
     property bool selected: false
+    property bool canMoveUp: true
+    property bool canMoveDown: true
 
     signal removeClicked
+    /// Move the command one place: -1 up, 1 down.
+    signal moveRequested(int offset)
 
     implicitHeight: content.implicitHeight + 16
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Keys.onPressed: event => {
+        if (!(event.modifiers & Qt.AltModifier))
+            return;
+        if (event.key === Qt.Key_Up && root.canMoveUp) {
+            root.moveRequested(-1);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Down && root.canMoveDown) {
+            root.moveRequested(1);
+            event.accepted = true;
+        }
+    }
 
     background: Rectangle {
         radius: 4
         color: root.selected ? Qt.rgba(0, 0.47, 0.84, 0.08) : (root.hovered ? "#f0f0f0" : "#ffffff")
-        border.width: 1
-        border.color: root.selected ? "#0078d4" : "#e5e5e5"
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.selected || root.visualFocus ? "#0078d4" : "#e5e5e5"
     }
 
     contentItem: Item {}
@@ -40,6 +57,37 @@ AbstractButton {
             position: root.position
             commandKind: root.commandKind
             lines: root.lines
+        }
+
+        Column {
+            Layout.alignment: Qt.AlignVCenter
+
+            ToolButton {
+                objectName: "moveCommandUpButton"
+                implicitWidth: 28
+                implicitHeight: 24
+                enabled: root.canMoveUp
+                focusPolicy: Qt.NoFocus
+                icon.source: "image://vectors/fluent/arrow_up_20_regular.svg"
+                icon.width: 14
+                icon.height: 14
+                onClicked: root.moveRequested(-1)
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.text("moveCommandUp")
+            }
+            ToolButton {
+                objectName: "moveCommandDownButton"
+                implicitWidth: 28
+                implicitHeight: 24
+                enabled: root.canMoveDown
+                focusPolicy: Qt.NoFocus
+                icon.source: "image://vectors/fluent/arrow_down_20_regular.svg"
+                icon.width: 14
+                icon.height: 14
+                onClicked: root.moveRequested(1)
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.text("moveCommandDown")
+            }
         }
 
         Button {

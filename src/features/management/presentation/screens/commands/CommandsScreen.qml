@@ -135,6 +135,9 @@ Page {
                     commandKind: kind
                     lines: secondKey === "" ? [[firstKey, firstValue]] : [[firstKey, firstValue], [secondKey, secondValue]]
                     selected: commandId === root.viewModel.selectedCommandId
+                    canMoveUp: index > 0
+                    canMoveDown: index < list.count - 1
+                    onMoveRequested: offset => root.viewModel.moveCommand(commandId, offset)
                     onClicked: {
                         root.viewModel.selectCommand(commandId);
                         root.commandPicked();

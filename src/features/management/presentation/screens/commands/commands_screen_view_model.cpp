@@ -1,6 +1,7 @@
 #include "features/management/presentation/screens/commands/commands_screen_view_model.h"
 
 #include <QtDebug>
+#include <algorithm>
 
 #include "core/providers/global_validators.h"
 #include "features/management/presentation/providers/controllers_providers.h"
@@ -71,14 +72,22 @@ CommandsScreenViewModel::CommandsScreenViewModel(QObject* parent)
             m_errorText = state.errorText();
             showCommands({});
         } else if (state.hasValue()) {
+            // A command moved to another place is still the same command: its editing goes on.
+            const bool reordered = m_state == QStringLiteral("data") && m_list != state.value() &&
+                                   std::is_permutation(m_list.begin(), m_list.end(),
+                                                       state.value().begin(), state.value().end());
             m_state = QStringLiteral("data");
             m_errorText.clear();
             showCommands(state.value());
+            if (reordered) {
+                Q_EMIT changed();
+                return;
+            }
         } else {
             m_state = QStringLiteral("loading");
             m_errorText.clear();
         }
-        // Every change of the list ends the editing of a command.
+        // Every other change of the list ends the editing of a command.
         container().set(selectedCommandIdProvider, std::optional<QString>());
         Q_EMIT changed();
     });
@@ -103,12 +112,16 @@ void CommandsScreenViewModel::selectCommand(const QString& commandId) {
     const BaseCommand command = *it;
     container().set(selectedCommandIdProvider, std::optional<QString>(command.id()));
     container().set(selectedCommandNameStateProvider, command.commandName());
-    container().read(selectedCommandFormProvider).second->updateForm(command);
+    container().read(selectedCommandFormProvider).second->loadCommand(command);
 }
 
 void CommandsScreenViewModel::removeCommand(const QString& commandId) {
     container().read(commandEditorControllerProvider)->deleteSingleCommandById(commandId);
     container().read(addCommandControllerProvider)->reset();
+}
+
+void CommandsScreenViewModel::moveCommand(const QString& commandId, int offset) {
+    container().read(commandEditorControllerProvider)->moveCommand(commandId, offset);
 }
 
 void CommandsScreenViewModel::browseScript() {

@@ -45,6 +45,8 @@ public:
     Q_INVOKABLE void selectCommand(const QString& commandId);
     /// Removes the command from the edited list and empties the add-command form.
     Q_INVOKABLE void removeCommand(const QString& commandId);
+    /// Moves the command one place up (-1) or down (1); the command being edited stays so.
+    Q_INVOKABLE void moveCommand(const QString& commandId, int offset);
     /// Lets the user pick the script file (not awaited).
     Q_INVOKABLE void browseScript();
 

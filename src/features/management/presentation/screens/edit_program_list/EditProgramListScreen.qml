@@ -11,8 +11,12 @@ Page {
     objectName: "editProgramListScreen"
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
-    // Made the first time it is needed (its file too), so that the page comes up without it.
+    /// The question asked before unsaved input of the editor would be dropped.
+    readonly property UnsavedChangesViewModel unsavedChanges: UnsavedChangesViewModel {}
+    // Made the first time they are needed (their files too), so that the page comes up
+    // without them.
     property var categoryDialog: null
+    property var unsavedChangesDialog: null
 
     /// Edit mode in a body too narrow for the feed and the editor panes side by side: a tab
     /// bar picks the one part that fills the body.
@@ -36,6 +40,12 @@ Page {
         function onEditModeChanged() {
             page.compactTab = "programs";
         }
+    }
+
+    readonly property bool unsavedChangesAsked: page.unsavedChanges.asking
+    onUnsavedChangesAskedChanged: {
+        if (page.unsavedChangesAsked)
+            page.openUnsavedChangesDialog();
     }
 
     background: Item {
@@ -199,6 +209,20 @@ Page {
             value: page.compact ? page.compactTab : ""
             when: editorLoader.status === Loader.Ready
         }
+    }
+
+    function openUnsavedChangesDialog() {
+        if (!page.unsavedChangesDialog) {
+            const component = Qt.createComponent("UnsavedChangesDialog.qml");
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString());
+                return;
+            }
+            page.unsavedChangesDialog = component.createObject(page, {
+                viewModel: page.unsavedChanges
+            });
+        }
+        page.unsavedChangesDialog.open();
     }
 
     function openCategoryDialog() {

@@ -3,6 +3,7 @@
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
+#include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
 
 namespace vantrel {
 
@@ -15,11 +16,18 @@ EditProgramListViewModel::EditProgramListViewModel(QObject* parent) : ProviderVi
 }
 
 void EditProgramListViewModel::setEditMode(bool enabled) {
-    container().set(editModeEnabledProvider, enabled);
-    if (enabled) return;
-    container().set(selectedProgramIdForEditingProvider, std::optional<QString>());
-    container().set(selectedCategoryIdForEditionProvider, std::optional<QString>());
-    container().set(selectedCommandIdProvider, std::optional<QString>());
+    if (enabled) {
+        container().set(editModeEnabledProvider, true);
+        return;
+    }
+    // Leaving closes the editor: its unsaved input is asked about first.
+    ProviderContainer* c = &container();
+    container().read(unsavedChangesGuardProvider)->runOrAsk([c] {
+        c->set(editModeEnabledProvider, false);
+        c->set(selectedProgramIdForEditingProvider, std::optional<QString>());
+        c->set(selectedCategoryIdForEditionProvider, std::optional<QString>());
+        c->set(selectedCommandIdProvider, std::optional<QString>());
+    });
 }
 
 }  // namespace vantrel

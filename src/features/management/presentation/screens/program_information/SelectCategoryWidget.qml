@@ -59,11 +59,12 @@ Item {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 enabled: root.viewModel.categories.count > 0
-                model: root.viewModel.categories.count > 0 ? root.viewModel.categories : ["You have not created a category yet, please create one."]
+                model: root.viewModel.categories.count > 0 ? root.viewModel.categories : [Localization.text("categoryNoneYet")]
                 textRole: root.viewModel.categories.count > 0 ? "categoryName" : ""
                 valueRole: root.viewModel.categories.count > 0 ? "categoryId" : ""
-                currentIndex: root.viewModel.categoryIndex
-                displayText: currentIndex < 0 && root.viewModel.categories.count > 0 ? Localization.text("category") : currentText
+                currentIndex: root.viewModel.categories.count > 0 ? root.viewModel.categoryIndex : -1
+                // Nothing chosen (and nothing to choose): the placeholder.
+                displayText: currentIndex < 0 ? Localization.text("category") : currentText
                 onActivated: index => root.viewModel.selectCategory(root.viewModel.categories.valueAt(index, "categoryId"))
                 delegate: ItemDelegate {
                     id: option
@@ -91,6 +92,16 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.text("createCategory")
             }
+        }
+
+        Label {
+            objectName: "categoryNoneYetHint"
+            Layout.fillWidth: true
+            visible: root.viewModel.categoriesState === "data" && root.viewModel.categories.count === 0
+            text: Localization.text("categoryNoneYet")
+            color: "#616161"
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
         }
 
         FieldErrorLabel {

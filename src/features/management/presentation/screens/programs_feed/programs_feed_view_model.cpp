@@ -1,11 +1,14 @@
 #include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
 
+#include <QPointer>
+
 #include "app/router.h"
 #include "core/providers/directory_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
+#include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
 #include "features/settings/presentation/providers/controller_providers.h"
 
 namespace vantrel {
@@ -99,10 +102,18 @@ void ProgramsFeedViewModel::clickProgram(const QString& programId) {
     const int row = m_feed.indexOf(kProgram + QLatin1Char(':') + programId);
     if (row < 0) return;
     if (m_editMode) {
-        container().set(selectedProgramIdForEditingProvider, std::optional<QString>(programId));
-        // A half-typed command belongs to the entry that was being edited.
-        container().read(selectedCommandFormProvider).second->reset();
-        Q_EMIT programSelectedForEditing(programId);
+        if (programId == m_editingProgramId) return;
+        ProviderContainer* c = &container();
+        container()
+            .read(unsavedChangesGuardProvider)
+            ->runOrAsk([c, programId, self = QPointer<ProgramsFeedViewModel>(this)] {
+                c->set(selectedProgramIdForEditingProvider, std::optional<QString>(programId));
+                // A form left as it was loaded still shows the command of the entry before;
+                // input of its own was saved or discarded by the user's answer.
+                const auto form = c->read(selectedCommandFormProvider).second;
+                if (!form->hasUnsavedInput()) form->reset();
+                if (self) Q_EMIT self->programSelectedForEditing(programId);
+            });
         return;
     }
     controller()->onProgramInteraction(programId, m_feed.valueAt(row, "categoryId").toString(),
@@ -114,12 +125,25 @@ void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
     Q_EMIT categoryEditRequested(categoryId);
 }
 
+// Any deletion writes the programs table, which resets the entry editor: unsaved input of an
+// entry that is not deleted with it is asked about first.
 void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
-    controller()->deleteSingleProgramById(programId);
+    const auto feedController = controller();
+    auto deletion = [feedController, programId] {
+        feedController->deleteSingleProgramById(programId);
+    };
+    if (programId == m_editingProgramId) return deletion();
+    container().read(unsavedChangesGuardProvider)->runOrAsk(std::move(deletion));
 }
 
 void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
-    controller()->deleteSingleCategoryUsecase()->call(categoryId);
+    const auto usecase = controller()->deleteSingleCategoryUsecase();
+    auto deletion = [usecase, categoryId] { usecase->call(categoryId); };
+    const int edited = m_feed.indexOf(kProgram + QLatin1Char(':') + m_editingProgramId);
+    if (edited >= 0 && m_feed.valueAt(edited, "categoryId").toString() == categoryId) {
+        return deletion();
+    }
+    container().read(unsavedChangesGuardProvider)->runOrAsk(std::move(deletion));
 }
 
 void ProgramsFeedViewModel::install() {
