@@ -18,8 +18,30 @@ ApplicationWindow {
     Universal.theme: Universal.Light
     Universal.accent: Universal.Cobalt
 
+    // Set once a run in progress has been stopped for closing: the next close goes through.
+    property bool closeConfirmed: false
+
+    // While an installation runs, closing asks first; "yes" stops the run, then closes.
+    onClosing: close => {
+        if (window.closeConfirmed)
+            return;
+        if (closeGuard.stopping || closeGuard.installationUnderWay()) {
+            close.accepted = false;
+            closeDialog.open();
+        }
+    }
+
     VantrelApp {
         id: app
+    }
+
+    WindowCloseGuard {
+        id: closeGuard
+
+        onReadyToClose: {
+            window.closeConfirmed = true;
+            window.close();
+        }
     }
 
     MainNavigationView {
@@ -30,5 +52,11 @@ ApplicationWindow {
     WindowResizeArea {
         anchors.fill: parent
         window: window
+    }
+
+    CloseDuringInstallationDialog {
+        id: closeDialog
+
+        guard: closeGuard
     }
 }

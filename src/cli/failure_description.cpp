@@ -2,6 +2,7 @@
 
 #include "cli/command_json_writer.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 
@@ -20,6 +21,9 @@ QString failureText(const InteractableCommand& command) {
     }
     if (const auto* missing = dynamic_cast<const FailureFileNotFound*>(failure)) {
         return QStringLiteral("not found: %1").arg(missing->path());
+    }
+    if (dynamic_cast<const FailureStopped*>(failure)) {
+        return QStringLiteral("ended when the installation was stopped");
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(failure)) {
         return QStringLiteral("unsupported command kind: %1")
@@ -45,6 +49,9 @@ QByteArray failureJson(const InteractableCommand& command) {
             .add("failure", "\"fileNotFound\"")
             .add("path", CommandJsonWriter::string(missing->path()))
             .object();
+    }
+    if (dynamic_cast<const FailureStopped*>(failure)) {
+        return JsonMembers().add("failure", "\"stopped\"").object();
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(failure)) {
         return JsonMembers()

@@ -1,7 +1,6 @@
 #include "cli/install_command.h"
 
 #include <QEventLoop>
-#include <cstdlib>
 
 #include "cli/catalogue.h"
 #include "cli/cli_output.h"
@@ -59,10 +58,7 @@ public:
     }
 
 private:
-    void onSnapshot() {
-        m_reporter.update();
-        if (m_stopRequested && !m_reporter.commandUnderWay()) stopNow();
-    }
+    void onSnapshot() { m_reporter.update(); }
 
     void onInterrupt() {
         if (m_ended) return;
@@ -70,28 +66,15 @@ private:
         if (m_interruptCount == 1) {
             cli::error(QStringLiteral(
                 "interrupted: aborting; the program under way finishes its commands first "
-                "(interrupt again to stop after the command under way)"));
+                "(interrupt again to end the command under way)"));
             m_controller->abortInstallation();
             return;
         }
-        if (m_stopRequested) return;
-        m_stopRequested = true;
-        if (m_reporter.commandUnderWay()) {
-            cli::error(QStringLiteral("interrupted again: stopping after the command under way"));
-        } else {
-            stopNow();
+        if (m_interruptCount == 2) {
+            cli::error(QStringLiteral(
+                "interrupted again: ending the command under way and everything it started"));
+            m_controller->stopInstallationNow();
         }
-    }
-
-    // Called between two commands (from the run's own snapshot, or from the event loop while
-    // no command runs): ending the process here is the only way to keep the run, which goes
-    // on by itself, from starting its next command.
-    [[noreturn]] void stopNow() {
-        m_reporter.update();
-        m_reporter.finish(true);
-        m_reporter.writeSummary(cli::kExitAborted);
-        std::fflush(nullptr);
-        std::_Exit(cli::kExitAborted);
     }
 
     std::shared_ptr<InstallProgramsController> m_controller;
@@ -99,7 +82,6 @@ private:
     InterruptNotifier m_interrupts{[this] { onInterrupt(); }};
     std::exception_ptr m_runError;
     int m_interruptCount = 0;
-    bool m_stopRequested = false;
     bool m_ended = false;
 };
 

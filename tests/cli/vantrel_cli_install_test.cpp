@@ -19,6 +19,7 @@
 #endif
 
 #include "cli/cli_catalogue.h"
+#include "support/process_probe.h"
 
 namespace vantrel::test {
 namespace {
@@ -551,28 +552,98 @@ TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
     }
 }
 
-TEST_F(VantrelCliInterruptTest, aSecondInterruptStopsAfterTheCommandUnderWay) {
-    RunningCli cli(dir.path(), {"install", "--all", "--json"});
-    ASSERT_TRUE(
-        cli.waitForOutput("\"state\": \"executing\", \"category\": \"First\", "
-                          "\"program\": \"Long\", \"position\": 1"));
-    cli.send(SIGINT);
-    // Signals sent back to back may arrive as one; the second follows the first's answer.
-    ASSERT_TRUE(cli.waitForError("interrupted: aborting"));
-    cli.send(SIGINT);
-    ASSERT_TRUE(cli.waitForError("interrupted again"));
-    EXPECT_FALSE(exists("finished"));
-    release();
-    const Finished f = cli.finish();
-    EXPECT_EQ(f.exitCode, 2) << show(f);
-    EXPECT_TRUE(exists("finished"));  // the command under way ran to its end
-    EXPECT_FALSE(exists("after-long"));
-    EXPECT_FALSE(exists("next"));
-    const QList<QJsonObject> events = f.objects();
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.last()["executed"].toInt(), 1) << show(f);
-    EXPECT_EQ(events.last()["aborted"].toInt(), 4) << show(f);
-    EXPECT_EQ(events.last()["exitCode"].toInt(), 2);
+/// A catalogue whose first command hangs with a process it started: the script writes its
+/// own pid and its child's.
+class VantrelCliStopTest : public VantrelCliInstallTest {
+protected:
+    void SetUp() override {
+        const QString hang = script(QStringLiteral("hang"),
+                                    "echo $$ > parent.pid\n"
+                                    "sleep 1000 &\n"
+                                    "echo $! > child.pid\n"
+                                    "wait\n",
+                                    {});
+        catalogue()
+            .category(QStringLiteral("c1"), QStringLiteral("First"))
+            .category(QStringLiteral("c2"), QStringLiteral("Second"))
+            .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Hung"),
+                     {exec(hang), makeDir(QStringLiteral("after-hung"))})
+            .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Next"),
+                     {makeDir(QStringLiteral("next"))})
+            .program(QStringLiteral("p3"), QStringLiteral("c2"), QStringLiteral("Later"),
+                     {makeDir(QStringLiteral("later"))});
+    }
+    /// Waits until the hung program and its child have written their pids.
+    bool waitForTree() {
+        QElapsedTimer timer;
+        timer.start();
+        while (testing::pidIn(path("parent.pid")) == 0 || testing::pidIn(path("child.pid")) == 0) {
+            if (timer.elapsed() > 20000) return false;
+            QThread::msleep(10);
+        }
+        parent = testing::pidIn(path("parent.pid"));
+        child = testing::pidIn(path("child.pid"));
+        leftovers.add(parent);
+        leftovers.add(child);
+        return true;
+    }
+    void removeTree() {
+        QFile::remove(path("parent.pid"));
+        QFile::remove(path("child.pid"));
+    }
+
+    pid_t parent = 0;
+    pid_t child = 0;
+    testing::LeftoverKiller leftovers;
+};
+
+TEST_F(VantrelCliStopTest, aSecondInterruptEndsTheCommandUnderWayWithItsWholeTree) {
+    struct Case {
+        int signal;
+        bool toGroup;  // Ctrl+C in a terminal signals every process of the foreground job
+    };
+    for (const Case c : {Case{SIGTERM, false}, Case{SIGINT, true}}) {
+        SCOPED_TRACE(c.signal);
+        removeTree();
+        RunningCli cli(dir.path(), {"install", "--all", "--json"}, c.toGroup);
+        ASSERT_TRUE(waitForTree());
+        const auto interrupt = [&] { c.toGroup ? cli.sendToGroup(c.signal) : cli.send(c.signal); };
+        interrupt();
+        // Signals sent back to back may arrive as one; the second follows the first's answer.
+        ASSERT_TRUE(cli.waitForError("interrupted: aborting"));
+        EXPECT_FALSE(testing::processEnded(parent));  // the first one lets the command run
+        interrupt();
+        ASSERT_TRUE(cli.waitForError("interrupted again"));
+        const Finished f = cli.finish();
+        EXPECT_EQ(f.exitCode, 2) << show(f);
+        EXPECT_TRUE(testing::waitUntilEnded(parent)) << "program " << parent;
+        EXPECT_TRUE(testing::waitUntilEnded(child)) << "its child " << child;
+        EXPECT_FALSE(exists("after-hung"));
+        EXPECT_FALSE(exists("next"));
+        EXPECT_FALSE(exists("later"));
+        const QList<QJsonObject> events = f.objects();
+        ASSERT_FALSE(events.isEmpty());
+        bool reported = false;
+        for (const QJsonObject& event : events) {
+            if (event["state"].toString() == "failed" && event["position"].toInt() == 1) {
+                reported = event["reason"].toObject()["failure"].toString() == "stopped";
+            }
+        }
+        EXPECT_TRUE(reported) << show(f);
+        EXPECT_EQ(events.last()["executed"].toInt(), 0) << show(f);
+        EXPECT_EQ(events.last()["failed"].toInt(), 1) << show(f);
+        EXPECT_EQ(events.last()["aborted"].toInt(), 3) << show(f);
+        EXPECT_EQ(events.last()["exitCode"].toInt(), 2);
+    }
+}
+
+TEST_F(VantrelCliStopTest, aKilledCliLeavesNoProgramBehind) {
+    RunningCli cli(dir.path(), {"install", "--all"});
+    ASSERT_TRUE(waitForTree());
+    cli.send(SIGKILL);
+    EXPECT_TRUE(testing::waitUntilEnded(parent)) << "program " << parent;
+    EXPECT_TRUE(testing::waitUntilEnded(child)) << "its child " << child;
+    EXPECT_FALSE(exists("after-hung"));
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <stop_token>
 
 #include "core/data/entities/commands/base_command.h"
 #include "core/failures/result.h"
@@ -20,6 +21,15 @@ public:
     /// Carries out the command, which must be of the executor's kind (std::invalid_argument
     /// otherwise). Unforeseen errors are thrown, foreseen ones returned as failures.
     virtual QCoro::Task<InstallResult<BaseCommand>> callCommand(BaseCommand command) = 0;
+
+    /// The same, for a command that a stop of the installation may end early: an executor
+    /// whose work can be ended (a started program) ends it once `stop` is requested and
+    /// reports FailureStopped; the others finish their work as usual.
+    virtual QCoro::Task<InstallResult<BaseCommand>> callStoppableCommand(BaseCommand command,
+                                                                         std::stop_token stop) {
+        static_cast<void>(stop);
+        return callCommand(std::move(command));
+    }
 };
 
 }  // namespace vantrel

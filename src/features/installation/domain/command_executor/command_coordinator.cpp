@@ -25,6 +25,12 @@ CommandCoordinator CommandCoordinator::defaultExecutors(
 }
 
 QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand command) const {
+    std::stop_token never;
+    co_return co_await call(std::move(command), std::move(never));
+}
+
+QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand command,
+                                                                 std::stop_token stop) const {
     const auto found = m_executors.find(command.commandName());
     if (found == m_executors.end() || !found->second) {
         co_return InstallResult<BaseCommand>::failure(
@@ -32,7 +38,7 @@ QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand com
     }
     // Held here so the executor outlives this call even if the coordinator does not.
     const std::shared_ptr<AnyCommandExecutor> executor = found->second;
-    co_return co_await executor->callCommand(std::move(command));
+    co_return co_await executor->callStoppableCommand(std::move(command), std::move(stop));
 }
 
 }  // namespace vantrel

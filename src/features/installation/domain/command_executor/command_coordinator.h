@@ -30,6 +30,8 @@ public:
     /// The result of the command's executor, or FailureUnsupportedCommand when its kind has
     /// none. Errors thrown by the executor pass through.
     QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command) const;
+    /// The same; once `stop` is requested, a command whose work can be ended is ended.
+    QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command, std::stop_token stop) const;
 
     [[nodiscard]] const Executors& executors() const { return m_executors; }
 

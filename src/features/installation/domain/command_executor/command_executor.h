@@ -13,13 +13,26 @@ class CommandExecutor : public AnyCommandExecutor {
 public:
     virtual QCoro::Task<InstallResult<T>> call(T command) = 0;
 
+    /// `call` for a command that a stop may end early; executors whose work cannot be ended
+    /// ignore `stop`.
+    virtual QCoro::Task<InstallResult<T>> callStoppable(T command, std::stop_token stop) {
+        static_cast<void>(stop);
+        return call(std::move(command));
+    }
+
     QCoro::Task<InstallResult<BaseCommand>> callCommand(BaseCommand command) final {
+        std::stop_token never;
+        co_return co_await callStoppableCommand(std::move(command), std::move(never));
+    }
+
+    QCoro::Task<InstallResult<BaseCommand>> callStoppableCommand(BaseCommand command,
+                                                                 std::stop_token stop) final {
         const T* typed = command.template as<T>();
         if (typed == nullptr) {
             throw std::invalid_argument("command " + command.toString().toStdString() +
                                         " handed to the executor of another kind");
         }
-        InstallResult<T> result = co_await call(*typed);
+        InstallResult<T> result = co_await callStoppable(*typed, std::move(stop));
         if (result.isFailure()) {
             co_return InstallResult<BaseCommand>::failure(result.failureValue());
         }

@@ -35,6 +35,10 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
             for (qsizetype p = 0; p < programCount; ++p) {
                 const InteractableProgramPtr& program = category->programs.at(p);
                 const bool lastProgram = p == programCount - 1;
+                if (state->stop.stop_requested()) {
+                    category->executionState = ExecutionState::aborted;
+                    break;
+                }
                 if (state->status == InstallStatus::aborted) {
                     category->executionState = ExecutionState::aborted;
                     continue;
@@ -49,6 +53,17 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                 const qsizetype commandCount = program->commands.size();
                 for (qsizetype c = 0; c < commandCount;) {
                     const InteractableCommandPtr& command = program->commands.at(c);
+                    if (state->stop.stop_requested()) {
+                        // Nothing further runs, not even the rest of this program.
+                        if (command->executionState == ExecutionState::paused) {
+                            command->executionState = ExecutionState::idle;
+                        }
+                        program->executionState = ExecutionState::aborted;
+                        category->executionState = ExecutionState::aborted;
+                        emitCopy();
+                        if (!sink->isOpen()) co_return;
+                        break;
+                    }
                     if (state->status == InstallStatus::paused) {
                         co_await QCoro::sleepFor(state->stepDelay);
                         if (!sink->isOpen()) co_return;
@@ -62,11 +77,20 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                     emitCopy();
                     if (!sink->isOpen()) co_return;
                     current = command;
-                    const auto result = co_await state->coordinator.call(command->command);
+                    const auto result =
+                        co_await state->coordinator.call(command->command, state->stop.get_token());
                     current.reset();
                     command->executionState =
                         result.isFailure() ? ExecutionState::failed : ExecutionState::executed;
                     if (result.isFailure()) command->failure = result.failureValue();
+                    const bool programDone = c == commandCount - 1 && result.isSuccess();
+                    if (state->stop.stop_requested() && !programDone) {
+                        program->executionState = ExecutionState::aborted;
+                        category->executionState = ExecutionState::aborted;
+                        emitList();
+                        if (!sink->isOpen()) co_return;
+                        break;
+                    }
                     if (c == commandCount - 1) markExecutedIfLast(*category, *program, lastProgram);
                     emitList();
                     if (!sink->isOpen()) co_return;
@@ -97,7 +121,17 @@ InstallStatus InstallProgramsUsecase::status() const {
 }
 
 void InstallProgramsUsecase::setStatus(InstallStatus status) {
-    m_state->status = status;
+    // A stopped run stays aborted.
+    m_state->status = m_state->stop.stop_requested() ? InstallStatus::aborted : status;
+}
+
+void InstallProgramsUsecase::stopNow() {
+    m_state->status = InstallStatus::aborted;
+    m_state->stop.request_stop();
+}
+
+bool InstallProgramsUsecase::stopRequested() const {
+    return m_state->stop.stop_requested();
 }
 
 std::chrono::milliseconds InstallProgramsUsecase::stepDelay() const {

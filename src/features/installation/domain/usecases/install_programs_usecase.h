@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stop_token>
 
 #include "core/async/stream.h"
 #include "core/data/models/interactable_category.h"
@@ -22,6 +23,13 @@ public:
 
     [[nodiscard]] InstallStatus status() const;
     void setStatus(InstallStatus status);
+    /// Stops the run now: the status becomes aborted, the command under way is ended (a
+    /// program with every process it started; a file operation is let finish), it is marked
+    /// failed with FailureStopped, and nothing further runs: its program and category end
+    /// aborted. For good: a later status change does not undo it.
+    void stopNow();
+    /// Whether stopNow() was called.
+    [[nodiscard]] bool stopRequested() const;
     /// The wait before the first step and between checks while paused.
     [[nodiscard]] std::chrono::milliseconds stepDelay() const;
 
@@ -38,6 +46,7 @@ public:
         CommandCoordinator coordinator;
         InstallStatus status = InstallStatus::ongoing;
         std::chrono::milliseconds stepDelay;
+        std::stop_source stop = std::stop_source();
     };
 
 private:

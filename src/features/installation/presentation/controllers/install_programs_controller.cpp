@@ -55,6 +55,7 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
                                     m_broadcast.addError(runError);
                                 },
                                 [this] {
+                                    m_runEnded = true;
                                     m_broadcast.close();
                                     startCountdown();
                                 }});
@@ -71,6 +72,11 @@ void InstallProgramsController::resumeInstallation() {
 
 void InstallProgramsController::abortInstallation() {
     setStatus(InstallStatus::aborted);
+}
+
+void InstallProgramsController::stopInstallationNow() {
+    m_installPrograms->stopNow();
+    notifyListeners();
 }
 
 void InstallProgramsController::setStatus(InstallStatus status) {

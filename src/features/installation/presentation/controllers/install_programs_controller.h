@@ -40,6 +40,9 @@ public:
     void pauseInstallation();
     void resumeInstallation();
     void abortInstallation();
+    /// Stops the run now (InstallProgramsUsecase::stopNow): the command under way is ended
+    /// with every process it started, and nothing further runs. The status becomes aborted.
+    void stopInstallationNow();
 
     /// The run's snapshots, shared by all listeners; a new listener first receives the latest
     /// snapshot. Before the run starts: a stream that ends at once.
@@ -55,6 +58,8 @@ public:
     [[nodiscard]] const QStringList& programIds() const { return m_programIds; }
     /// Whether the run itself started (false before, and when building its tree failed).
     [[nodiscard]] bool runStarted() const { return m_runStarted; }
+    /// Whether the run has started and its stream has not ended yet.
+    [[nodiscard]] bool runUnderWay() const { return m_runStarted && !m_runEnded; }
     /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
     [[nodiscard]] const FeedTree& tree() const { return m_tree; }
 
@@ -74,6 +79,7 @@ private:
     QTimer m_countdownTimer;
     bool m_started = false;
     bool m_runStarted = false;
+    bool m_runEnded = false;
     bool m_isInstallationFinished = false;
     std::optional<int> m_secondsBeforeEnd;
     std::optional<QString> m_errorText;

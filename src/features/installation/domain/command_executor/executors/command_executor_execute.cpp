@@ -7,18 +7,10 @@
 #include <QTimer>
 #include <coroutine>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "features/installation/domain/command_executor/file_operations.h"
 #include "features/installation/domain/command_executor/process_launch.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/installation_error.h"
 
@@ -62,7 +54,16 @@ private:
 
 }  // namespace
 
+CommandExecutorExecute::CommandExecutorExecute(std::chrono::milliseconds stopGrace)
+    : m_stopGrace(stopGrace) {}
+
 QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandExecute command) {
+    std::stop_token never;
+    co_return co_await callStoppable(std::move(command), std::move(never));
+}
+
+QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable(
+    CommandExecute command, std::stop_token stop) {
     if (!FileOperations::exists(command.executableFile())) {
         co_return InstallResult<CommandExecute>::failure(
             std::make_shared<FailureFileNotFound>(command.executableFile().path()));
@@ -70,6 +71,8 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
     const QString executable = command.executableFile().path();
     const ProcessLaunch launch = launchFor(executable, command.arguments());
 
+    // Declared before the process, so that it goes after it (see ProcessTree).
+    ProcessTree tree(m_stopGrace);
     QProcess process;
     process.setProgram(launch.program);
     process.setArguments(launch.arguments);
@@ -81,16 +84,12 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    // The program gets a process group of its own, so that Ctrl+C in the console where
-    // vantrel-cli runs reaches only vantrel-cli, whose abort lets this command finish.
-#ifdef Q_OS_WIN
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
-        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
-    });
-#else
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    tree.prepare(process);
     process.start();
+    tree.started(process);
+    // Runs at once when the stop came before; later, on the thread that requests it (the
+    // controller's, which is this one).
+    const std::stop_callback onStop(stop, [&tree] { tree.end(); });
     StartSettled settled(process);
     co_await settled;
     if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
@@ -100,6 +99,11 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
     }
     if (process.state() != QProcess::NotRunning) {
         co_await qCoro(process).waitForFinished(-1);
+    }
+    tree.programEnded();
+    if (tree.ending()) {
+        co_await tree.waitUntilGone();
+        co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureStopped>());
     }
 
     const int expected = command.expectedExitCode().value_or(0);

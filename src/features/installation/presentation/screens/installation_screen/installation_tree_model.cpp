@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 
@@ -66,6 +67,9 @@ QString InstallationTreeModel::failureText(const InstallFailure& failure,
     }
     if (const auto* missing = dynamic_cast<const FailureFileNotFound*>(&failure)) {
         return translator.tr(QStringLiteral("installFailure.fileNotFound"), {missing->path()});
+    }
+    if (dynamic_cast<const FailureStopped*>(&failure)) {
+        return translator.tr(QStringLiteral("installFailure.stopped"));
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(&failure)) {
         return translator.tr(QStringLiteral("installFailure.unsupportedCommand"),

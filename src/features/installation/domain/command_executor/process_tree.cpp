@@ -1,0 +1,338 @@
+#include "features/installation/domain/command_executor/process_tree.h"
+
+#include <QCoroTimer>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+#endif
+
+namespace vantrel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// How often the end of a tree is looked for, and how long a killed tree may take to vanish
+/// (processes no one reaps stay as zombies; they no longer run).
+constexpr std::chrono::milliseconds kPollInterval{20};
+constexpr std::chrono::milliseconds kVanishAfterKill{1000};
+
+#ifndef Q_OS_WIN
+
+/// The tree guard: a process forked once, on the first use, that outlives nothing. Vantrel
+/// tells it through a socket which process groups are under way (a positive 32-bit number
+/// registers a group, its negative forgets it). When Vantrel ends, however it ends, the
+/// system closes Vantrel's end of the socket; the guard then kills the groups still
+/// registered and exits.
+class TreeGuard {
+public:
+    static TreeGuard& instance() {
+        static TreeGuard guard;
+        return guard;
+    }
+
+    void watch(pid_t group) { tell(static_cast<std::int32_t>(group)); }
+    void forget(pid_t group) { tell(-static_cast<std::int32_t>(group)); }
+
+private:
+    TreeGuard() {
+        int fds[2];
+#ifdef SOCK_CLOEXEC
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+#else
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
+        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+#endif
+        // Signals wait until the guard has set its own dispositions: a handler of Vantrel's
+        // must never run in the guard.
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+        const pid_t pid = ::fork();
+        if (pid == 0) guardMain(fds[0]);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        ::close(fds[0]);
+        if (pid < 0) {
+            ::close(fds[1]);
+            qWarning(
+                "Cannot start the process tree guard: programs started by a command may "
+                "outlive a killed Vantrel");
+            return;
+        }
+        // Never blocks the caller: the guard reads at once, and a message lost to a full
+        // buffer only weakens the guard.
+        ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+        m_fd = fds[1];
+    }
+
+    void tell(std::int32_t message) const {
+        if (m_fd < 0 || message == 0) return;
+        // MSG_NOSIGNAL: a guard that was killed must not take Vantrel with it (SIGPIPE).
+        [[maybe_unused]] const ssize_t sent = ::send(m_fd, &message, sizeof message, MSG_NOSIGNAL);
+    }
+
+    /// The guard's whole life. Runs in the child of a fork() of a process with threads, so it
+    /// makes async-signal-safe calls only, and allocates nothing.
+    [[noreturn]] static void guardMain(int fd) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        // Only Vantrel's end ends the guard: not the terminal's Ctrl+C, hang-up or stop keys,
+        // nor a signal meant for Vantrel's process group.
+        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN,
+                                 SIGTTOU, SIGUSR1, SIGUSR2}) {
+            ::sigaction(number, &ignore, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::setsid();
+        [[maybe_unused]] const int changed = ::chdir("/");
+        closeAllBut(fd);
+
+        constexpr int kSlots = 64;
+        std::int32_t groups[kSlots] = {};
+        std::int32_t message = 0;
+        size_t have = 0;
+        for (;;) {
+            const ssize_t got =
+                ::read(fd, reinterpret_cast<char*>(&message) + have, sizeof message - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // Vantrel has ended
+            have += static_cast<size_t>(got);
+            if (have < sizeof message) continue;
+            have = 0;
+            if (message > 0) {
+                for (std::int32_t& slot : groups) {
+                    if (slot == 0) {
+                        slot = message;
+                        break;
+                    }
+                }
+            } else {
+                for (std::int32_t& slot : groups) {
+                    if (slot == -message) slot = 0;
+                }
+            }
+        }
+        for (const std::int32_t group : groups) {
+            if (group > 0) ::kill(-group, SIGKILL);
+        }
+        ::_exit(0);
+    }
+
+    /// Closes every descriptor the fork copied (Vantrel's pipes, sockets, the terminal), so
+    /// that the guard keeps nothing of Vantrel's open.
+    static void closeAllBut(int keep) {
+#ifdef SYS_close_range
+        if (::syscall(SYS_close_range, 0U, static_cast<unsigned>(keep) - 1U, 0U) == 0 &&
+            ::syscall(SYS_close_range, static_cast<unsigned>(keep) + 1U, ~0U, 0U) == 0) {
+            return;
+        }
+#endif
+        struct rlimit limit = {};
+        long highest = 1024;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            highest = static_cast<long>(limit.rlim_cur);
+        }
+        if (highest > 65536) highest = 65536;
+        for (long fd = 0; fd < highest; ++fd) {
+            if (fd != keep) ::close(static_cast<int>(fd));
+        }
+    }
+
+    int m_fd = -1;
+};
+
+#endif
+
+}  // namespace
+
+ProcessTree::ProcessTree(std::chrono::milliseconds grace) : m_grace(grace) {
+    m_killTimer.setSingleShot(true);
+    m_killTimer.callOnTimeout([this] { killNow(); });
+}
+
+#ifdef Q_OS_WIN
+
+ProcessTree::~ProcessTree() {
+    if (!m_job) return;
+    if (m_inJob && !m_ending && m_programEnded) {
+        // The command is over: what its program left running in the background is its own,
+        // so closing the job must not kill it.
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = 0;
+        SetInformationJobObject(static_cast<HANDLE>(m_job), JobObjectExtendedLimitInformation,
+                                &limits, sizeof limits);
+    }
+    // Otherwise (ended, or the command was abandoned) closing the last handle kills the rest.
+    CloseHandle(static_cast<HANDLE>(m_job));
+}
+
+void ProcessTree::prepare(QProcess& process) {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                    sizeof limits)) {
+            m_job = job;
+        } else {
+            CloseHandle(job);
+        }
+    }
+    const bool suspended = m_job != nullptr;
+    process.setCreateProcessArgumentsModifier(
+        [this, suspended](QProcess::CreateProcessArguments* arguments) {
+            // A console group of its own: Ctrl+C in vantrel-cli's console reaches only
+            // vantrel-cli, and a Ctrl+Break can be sent to this program's group alone.
+            arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+            // Suspended until it is in the job, so that nothing it starts escapes the job.
+            if (suspended) arguments->flags |= CREATE_SUSPENDED;
+            m_startInfo = arguments->processInformation;
+        });
+}
+
+void ProcessTree::started(QProcess& process) {
+    // On failure QProcess has already released the process information.
+    if (process.state() == QProcess::NotRunning || !m_startInfo) return;
+    const auto* info = static_cast<const PROCESS_INFORMATION*>(m_startInfo);
+    m_processId = info->dwProcessId;
+    if (!m_job) return;
+    m_inJob = AssignProcessToJobObject(static_cast<HANDLE>(m_job), info->hProcess) != FALSE;
+    // Resumed in any case: a program outside the job still runs, only less guarded.
+    ResumeThread(info->hThread);
+}
+
+void ProcessTree::end() {
+    if (m_ending || m_processId == 0) return;
+    m_ending = true;
+    m_sinceEnd.start();
+    // Console programs sharing vantrel-cli's console may end cleanly on Ctrl+Break; without a
+    // shared console this does nothing.
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, m_processId);
+    m_killTimer.start(m_grace);
+}
+
+void ProcessTree::killNow() {
+    if (m_killed) return;
+    m_killed = true;
+    m_sinceEnd.restart();
+    if (m_inJob) {
+        TerminateJobObject(static_cast<HANDLE>(m_job), 1);
+        return;
+    }
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId)) {
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+}
+
+bool ProcessTree::alive() const {
+    if (!m_inJob) return false;  // the program alone, which QProcess watches
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+    if (!QueryInformationJobObject(static_cast<HANDLE>(m_job), JobObjectBasicAccountingInformation,
+                                   &accounting, sizeof accounting, nullptr)) {
+        return false;
+    }
+    return accounting.ActiveProcesses > 0;
+}
+
+#else
+
+ProcessTree::~ProcessTree() {
+    if (m_group == 0) return;
+    // A command abandoned half-way (QProcess has killed its program), or a tree that did not
+    // vanish after its end, leaves nothing behind either.
+    if ((!m_programEnded || m_ending) && alive()) ::kill(-static_cast<pid_t>(m_group), SIGKILL);
+    TreeGuard::instance().forget(static_cast<pid_t>(m_group));
+}
+
+void ProcessTree::prepare(QProcess& process) {
+    // Started before the program, so that no fork of the guard copies the program's state.
+    static_cast<void>(TreeGuard::instance());
+    const pid_t vantrel = ::getpid();
+    // Runs in the child between fork and exec: async-signal-safe calls only.
+    process.setChildProcessModifier([vantrel] {
+        // A group of its own: the tree can be signalled as a whole, and Ctrl+C in the terminal
+        // where vantrel-cli runs reaches only vantrel-cli, whose abort lets the command finish.
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Vantrel may have died before the request: then no signal will ever come.
+        if (::getppid() != vantrel) ::_exit(127);
+#else
+        static_cast<void>(vantrel);
+#endif
+    });
+}
+
+void ProcessTree::started(QProcess& process) {
+    const auto pid = static_cast<pid_t>(process.processId());
+    if (pid <= 0) return;
+    // The child makes its group itself; doing it here too closes the window before it has.
+    // (EACCES once the child has run its program: it did it then.)
+    ::setpgid(pid, pid);
+    m_group = pid;
+    TreeGuard::instance().watch(pid);
+}
+
+void ProcessTree::end() {
+    if (m_ending || m_group == 0) return;
+    m_ending = true;
+    m_sinceEnd.start();
+    const auto group = static_cast<pid_t>(m_group);
+    ::kill(-group, SIGTERM);
+    // A stopped process takes the request in only once it runs again.
+    ::kill(-group, SIGCONT);
+    m_killTimer.start(m_grace);
+}
+
+void ProcessTree::killNow() {
+    if (m_killed || m_group == 0) return;
+    m_killed = true;
+    m_sinceEnd.restart();
+    ::kill(-static_cast<pid_t>(m_group), SIGKILL);
+}
+
+bool ProcessTree::alive() const {
+    if (m_group == 0) return false;
+    // A group exists while one process (a zombie included) belongs to it; its id is not
+    // given to another group meanwhile.
+    return ::kill(-static_cast<pid_t>(m_group), 0) == 0 || errno == EPERM;
+}
+
+#endif
+
+void ProcessTree::programEnded() {
+    m_programEnded = true;
+}
+
+QCoro::Task<> ProcessTree::waitUntilGone() {
+    if (!m_ending) co_return;
+    while (alive()) {
+        if (m_killed && m_sinceEnd.elapsed() > kVanishAfterKill.count()) break;
+        co_await QCoro::sleepFor(kPollInterval);
+    }
+    m_killTimer.stop();
+}
+
+}  // namespace vantrel
