@@ -112,6 +112,13 @@ const Provider<std::shared_ptr<TextEditingController>> scriptPathTextControllerP
         return std::make_shared<TextEditingController>(path);
     }};
 
+const StateProvider<bool> entryErrorsShownProvider{
+    QStringLiteral("entryErrorsShownProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        ref.watch(programsCountProvider);
+        ref.watch(selectedProgramIdForEditingProvider);
+        return false;
+    }};
+
 const StateProvider<std::optional<QString>> programEntrySaveFailureProvider{
     QStringLiteral("programEntrySaveFailureProvider"), Lifetime::autoDispose,
     [](Ref& ref) -> std::optional<QString> {

@@ -34,6 +34,9 @@ extern const StateProvider<std::optional<QString>> selectedCategoryIdProvider;
 extern const Provider<std::optional<QString>> selectedCategoryIdForShowingProvider;
 /// The script path box: the edited program's script path, or empty. Required when shown.
 extern const Provider<std::shared_ptr<TextEditingController>> scriptPathTextControllerProvider;
+/// Whether the entry's fields show their messages although nobody has typed in them: a save
+/// was tried. Off again for another entry and after a write to the programs table.
+extern const StateProvider<bool> entryErrorsShownProvider;
 /// The message of the last save that failed; cleared by a write to the programs table and by
 /// picking another entry.
 extern const StateProvider<std::optional<QString>> programEntrySaveFailureProvider;

@@ -70,6 +70,7 @@ QCoro::Task<bool> saveEverything(ProviderContainer& c) {
     }
     if (!findUnsavedChanges(c).entry) co_return true;
     const int before = c.read(programsCountProvider);
+    c.set(entryErrorsShownProvider, true);
     const auto viewModel = c.read(addProgramEntryViewModelProvider);
     auto saving = viewModel->addNewProgramEntry();
     if (!co_await std::move(saving)) co_return false;

@@ -152,9 +152,21 @@ protected:
 };
 
 TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
-    // A new entry shows its required fields from the first display.
-    EXPECT_EQ(text(item("programNameError")), "This field is required.");
+    // A new entry says nothing about its required fields until one is typed in or the save
+    // is pressed; the message lines keep their room meanwhile.
+    EXPECT_EQ(text(item("programNameError")), "");
+    EXPECT_EQ(text(item("categoryError")), "");
     EXPECT_EQ(text(item("saveProgramButton")), "Add program");
+    const double descriptionTop = item("programDescriptionField").y();
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text(item("programNameError")) == "This field is required."; }));
+    EXPECT_EQ(text(item("categoryError")), "Choose a category.");
+    EXPECT_EQ(item("programDescriptionField").y(), descriptionTop) << "the fields stay in place";
+    type(item("programNameField"), "x");
+    EXPECT_EQ(text(item("programNameError")), "");
+    type(item("programNameField"), "");
+    EXPECT_EQ(text(item("programNameError")), "This field is required.");
 
     // The category dialog creates "Tools", which the chooser then shows.
     m_harness.click(item("createCategoryButton"));
@@ -164,7 +176,7 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("categoryNameField"); }));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return item("categoryCombo").property("displayText").toString() == "Tools"; }));
-    EXPECT_FALSE(shown("categoryError"));
+    EXPECT_EQ(text(item("categoryError")), "");
 
     // A second "Tools" fails; typing clears the failure line.
     m_harness.click(item("createCategoryButton"));
@@ -186,7 +198,10 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     choose("storageTypeCombo", 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("addCommandScreen"); }));
     EXPECT_FALSE(shown("scriptPathRow"));
-    EXPECT_EQ(text(inside("executablePathField", "fieldError")), "This field is required.");
+    EXPECT_EQ(text(inside("executablePathField", "fieldError")), "");
+    m_harness.click(item("addCommandButton"));
+    EXPECT_EQ(text(inside("executablePathField", "fieldError")), "This field is required.")
+        << "shown once the add button is pressed";
 
     type(inside("executablePathField", "fieldInput"), "setup.exe");
     m_harness.click(item("addChildButton"));
@@ -241,7 +256,22 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     choose("storageTypeCombo", 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("addCommandScreen"); }));
     EXPECT_TRUE(shown("scriptPathRow"));
-    EXPECT_EQ(text(item("scriptPathError")), "This field is required.");
+    EXPECT_EQ(text(item("scriptPathError")), "");
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text(item("scriptPathError")) == "This field is required."; }));
+}
+
+TEST_F(ProgramEditorScreen, theNewEntryActionLeavesTheEditedProgramForAnEmptyEntry) {
+    seed();
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Stored"; }));
+    EXPECT_EQ(text(item("saveProgramButton")), "Save changes");
+    m_harness.click(item("newEntryButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == ""; }));
+    EXPECT_EQ(text(item("saveProgramButton")), "Add program");
+    EXPECT_FALSE(shown("newEntryButton"));
+    EXPECT_EQ(text(item("programNameError")), "") << "a new entry starts calm";
 }
 
 TEST_F(ProgramEditorScreen, theCategoryHeaderRenamesItsCategoryThroughTheDialog) {
@@ -380,18 +410,20 @@ TEST(CategoryChooserScreen, saysWhileTheCategoriesLoadAndWhenTheyCannotBeRead) {
         return item ? item->property("text").toString() : QString();
     };
 
-    // Loading: a box of the chooser's size, and the required-field message, as the save would
-    // refuse the entry.
+    // Loading: a box of the chooser's size; a save refuses the entry, with the required-field
+    // message.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoriesLoading"); }));
     EXPECT_FALSE(shown("categoryCombo"));
-    EXPECT_EQ(text("categoryError"), "Choose a category.");
+    EXPECT_EQ(text("categoryError"), "");
+    harness.click(*harness.visibleItem("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("categoryError") == "Choose a category."; }));
 
     held->fail("disk I/O error");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoriesLoadFailure"); }));
     EXPECT_EQ(text("categoriesLoadFailure"), "The categories could not be read: disk I/O error");
     EXPECT_FALSE(shown("categoriesLoading"));
     EXPECT_FALSE(shown("categoryCombo"));
-    EXPECT_FALSE(shown("categoryError")) << "the load failure is the one message";
+    EXPECT_EQ(text("categoryError"), "") << "the load failure is the one message";
 
     held->deliver({Category("tools", "Tools")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryCombo"); }));

@@ -31,6 +31,9 @@ public:
     [[nodiscard]] virtual QStringList blankArguments() const = 0;
     /// Whether the field's content passes its validator.
     [[nodiscard]] virtual bool isValid() const { return true; }
+    /// Shows the validator's message from now on, also on a field nobody has typed in (the
+    /// form's button was pressed).
+    virtual void showErrors() {}
 
 private:
     QString m_label;

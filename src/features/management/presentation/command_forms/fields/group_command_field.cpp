@@ -30,6 +30,10 @@ void GroupCommandField::reset() {
     notifyListeners();
 }
 
+void GroupCommandField::showErrors() {
+    for (const auto& child : m_children) child->showErrors();
+}
+
 bool GroupCommandField::isValid() const {
     return std::all_of(m_children.begin(), m_children.end(),
                        [](const FieldPtr& child) { return child->isValid(); });

@@ -36,6 +36,7 @@ public:
     void reset() override;
     [[nodiscard]] QStringList blankArguments() const override;
     [[nodiscard]] bool isValid() const override;
+    void showErrors() override;
 
 protected:
     /// Replaces the children and notifies listeners.

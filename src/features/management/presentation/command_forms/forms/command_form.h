@@ -30,8 +30,12 @@ public:
     }
     [[nodiscard]] const std::shared_ptr<FormKey>& formKey() const { return m_formKey; }
 
-    /// Whether every field of the form passes its validator.
-    [[nodiscard]] bool validate() const { return m_formKey->validate(); }
+    /// Whether every field of the form passes its validator; every field shows its message
+    /// from now on.
+    [[nodiscard]] bool validate() const {
+        m_fieldGroup->showErrors();
+        return m_formKey->validate();
+    }
     /// The command line: the keyword, then each field's tokens in order.
     [[nodiscard]] QStringList arguments() const;
     /// Empties every field.

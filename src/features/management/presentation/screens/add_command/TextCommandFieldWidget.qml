@@ -26,6 +26,9 @@ ColumnLayout {
 
     FieldErrorLabel {
         objectName: "fieldError"
+            // Keeps its line while empty, so the fields below do not jump when it fills.
+            visible: true
+            Layout.preferredHeight: Math.max(implicitHeight, 16)
         Layout.fillWidth: true
         text: root.field ? root.field.error : ""
     }

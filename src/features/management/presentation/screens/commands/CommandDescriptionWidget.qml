@@ -15,12 +15,12 @@ RowLayout {
         font.bold: true
     }
 
-    Item {
-        Layout.fillWidth: true
-    }
-
+    // Right-aligned in the room left; cut with an ellipsis in a narrow pane.
     Label {
         objectName: "commandKindLabel"
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignRight
+        elide: Text.ElideRight
         text: root.kindName.toUpperCase()
         font.bold: true
         color: root.kindColor

@@ -43,7 +43,8 @@ AbstractButton {
         border.color: root.selected || root.visualFocus ? "#0078d4" : "#e5e5e5"
     }
 
-    contentItem: Item {}
+    contentItem: Item {
+    }
 
     RowLayout {
         id: content
@@ -59,44 +60,50 @@ AbstractButton {
             lines: root.lines
         }
 
-        Column {
+        // The move buttons and the remove button, close together.
+        Row {
             Layout.alignment: Qt.AlignVCenter
 
-            ToolButton {
-                objectName: "moveCommandUpButton"
-                implicitWidth: 28
-                implicitHeight: 24
-                enabled: root.canMoveUp
-                focusPolicy: Qt.NoFocus
-                icon.source: "image://vectors/fluent/arrow_up_20_regular.svg"
-                icon.width: 14
-                icon.height: 14
-                onClicked: root.moveRequested(-1)
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.text("moveCommandUp")
-            }
-            ToolButton {
-                objectName: "moveCommandDownButton"
-                implicitWidth: 28
-                implicitHeight: 24
-                enabled: root.canMoveDown
-                focusPolicy: Qt.NoFocus
-                icon.source: "image://vectors/fluent/arrow_down_20_regular.svg"
-                icon.width: 14
-                icon.height: 14
-                onClicked: root.moveRequested(1)
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.text("moveCommandDown")
-            }
-        }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
 
-        Button {
-            objectName: "removeCommandButton"
-            flat: true
-            icon.source: Icons.dismiss
-            icon.width: 14
-            icon.height: 14
-            onClicked: root.removeClicked()
+                ToolButton {
+                    objectName: "moveCommandUpButton"
+                    implicitWidth: 28
+                    implicitHeight: 24
+                    enabled: root.canMoveUp
+                    focusPolicy: Qt.NoFocus
+                    icon.source: "image://vectors/fluent/arrow_up_20_regular.svg"
+                    icon.width: 14
+                    icon.height: 14
+                    onClicked: root.moveRequested(-1)
+                    ToolTip.visible: hovered
+                    ToolTip.text: Localization.text("moveCommandUp")
+                }
+                ToolButton {
+                    objectName: "moveCommandDownButton"
+                    implicitWidth: 28
+                    implicitHeight: 24
+                    enabled: root.canMoveDown
+                    focusPolicy: Qt.NoFocus
+                    icon.source: "image://vectors/fluent/arrow_down_20_regular.svg"
+                    icon.width: 14
+                    icon.height: 14
+                    onClicked: root.moveRequested(1)
+                    ToolTip.visible: hovered
+                    ToolTip.text: Localization.text("moveCommandDown")
+                }
+            }
+
+            Button {
+                objectName: "removeCommandButton"
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                icon.source: Icons.dismiss
+                icon.width: 14
+                icon.height: 14
+                onClicked: root.removeClicked()
+            }
         }
     }
 }

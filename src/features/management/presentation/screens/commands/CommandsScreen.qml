@@ -59,6 +59,9 @@ Page {
 
                 FieldErrorLabel {
                     objectName: "scriptPathError"
+            // Keeps its line while empty, so the fields below do not jump when it fills.
+            visible: true
+            Layout.preferredHeight: Math.max(implicitHeight, 16)
                     Layout.fillWidth: true
                     text: root.viewModel.scriptPathError
                 }
@@ -105,7 +108,8 @@ Page {
                 visible: root.viewModel.state === "data" && root.viewModel.commands.count === 0
                 imageSource: root.viewModel.script ? "image://vectors/vectors/vec_folder.svg" : "image://vectors/vectors/vec_script.svg"
                 imageWidth: 120
-                message: root.viewModel.script ? Localization.text("failureMessages.fileNotFound") : Localization.text("failureMessages.commandListEmpty")
+                // No path yet is not a missing file.
+                message: !root.viewModel.script ? Localization.text("failureMessages.commandListEmpty") : root.viewModel.scriptPathController && root.viewModel.scriptPathController.text === "" ? Localization.text("failureMessages.noScriptChosen") : Localization.text("failureMessages.fileNotFound")
             }
 
             ListView {

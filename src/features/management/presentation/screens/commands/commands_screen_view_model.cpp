@@ -62,10 +62,17 @@ CommandsScreenViewModel::CommandsScreenViewModel(QObject* parent)
            [this](const std::shared_ptr<TextEditingController>& controller) {
                if (m_scriptPath) disconnect(m_scriptPath.get(), nullptr, this, nullptr);
                m_scriptPath = controller;
-               connect(m_scriptPath.get(), &TextEditingController::textChanged, this,
-                       &CommandsScreenViewModel::changed);
+               m_scriptPathTyped = false;
+               connect(m_scriptPath.get(), &TextEditingController::textChanged, this, [this] {
+                   m_scriptPathTyped = true;
+                   Q_EMIT changed();
+               });
                Q_EMIT changed();
            });
+    follow(entryErrorsShownProvider, [this](bool shown) {
+        m_errorsShown = shown;
+        Q_EMIT changed();
+    });
     follow(commandsListProvider, [this](const CommandEditorController::State& state) {
         if (state.hasError()) {
             m_state = QStringLiteral("error");
@@ -101,7 +108,7 @@ void CommandsScreenViewModel::showCommands(const QList<BaseCommand>& commands) {
 }
 
 QString CommandsScreenViewModel::scriptPathError() const {
-    if (!m_scriptPath) return {};
+    if (!m_scriptPath || !(m_scriptPathTyped || m_errorsShown)) return {};
     return m_validators->textRequiredValidator(m_scriptPath->text()).value_or(QString());
 }
 

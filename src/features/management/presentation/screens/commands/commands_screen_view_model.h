@@ -25,6 +25,7 @@ class CommandsScreenViewModel : public vantrel::ProviderViewModel {
     Q_PROPERTY(bool script READ script NOTIFY changed)
     Q_PROPERTY(vantrel::TextEditingController* scriptPathController READ scriptPathController NOTIFY
                    changed)
+    /// The path's message, once it has been typed in (or picked) or a save was tried.
     Q_PROPERTY(QString scriptPathError READ scriptPathError NOTIFY changed)
     /// One row per command (roles "commandId", "kind", "firstKey", "firstValue", "secondKey",
     /// "secondValue"); rows change in place.
@@ -60,6 +61,8 @@ private:
     QString m_errorText;
     bool m_script = false;
     std::shared_ptr<TextEditingController> m_scriptPath;
+    bool m_scriptPathTyped = false;
+    bool m_errorsShown = false;
     KeyedListModel m_commands;
     QList<BaseCommand> m_list;
     std::optional<QString> m_selectedId;

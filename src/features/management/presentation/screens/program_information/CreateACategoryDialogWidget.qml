@@ -19,6 +19,7 @@ Dialog {
     // The view model lives while the dialog is open, so each opening starts afresh.
     readonly property CategoryDialogViewModel viewModel: modelInstance.object as CategoryDialogViewModel
 
+    onOpened: nameField.forceActiveFocus()
     onRejected: {
         if (viewModel)
             viewModel.cancel();
@@ -40,6 +41,8 @@ Dialog {
         spacing: 8
 
         TextField {
+            id: nameField
+
             objectName: "categoryNameField"
             Layout.fillWidth: true
             placeholderText: Localization.text("newCategoryName")

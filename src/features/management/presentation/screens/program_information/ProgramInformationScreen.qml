@@ -19,6 +19,18 @@ Pane {
         anchors.fill: parent
         spacing: 8
 
+        // While a stored program is edited: the way back to a new, empty entry.
+        Button {
+            objectName: "newEntryButton"
+            Layout.fillWidth: true
+            visible: root.viewModel.editing
+            icon.source: Icons.add
+            icon.width: 16
+            icon.height: 16
+            text: Localization.text("newEntry")
+            onClicked: root.viewModel.startNewEntry()
+        }
+
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
@@ -33,6 +45,9 @@ Pane {
 
             FieldErrorLabel {
                 objectName: "programNameError"
+            // Keeps its line while empty, so the fields below do not jump when it fills.
+            visible: true
+            Layout.preferredHeight: Math.max(implicitHeight, 16)
                 Layout.fillWidth: true
                 text: root.viewModel.nameError
             }

@@ -106,6 +106,9 @@ Item {
 
         FieldErrorLabel {
             objectName: "categoryError"
+            // Keeps its line while empty, so the fields below do not jump when it fills.
+            visible: true
+            Layout.preferredHeight: Math.max(implicitHeight, 16)
             Layout.fillWidth: true
             text: root.viewModel.categoryError
         }

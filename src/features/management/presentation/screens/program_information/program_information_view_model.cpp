@@ -6,8 +6,10 @@
 #include "features/management/presentation/providers/controllers_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
+#include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
+#include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
 
 namespace vantrel {
 
@@ -59,6 +61,10 @@ ProgramInformationViewModel::ProgramInformationViewModel(QObject* parent)
         m_categoryId = id;
         Q_EMIT changed();
     });
+    follow(entryErrorsShownProvider, [this](bool shown) {
+        m_errorsShown = shown;
+        Q_EMIT changed();
+    });
     follow(programEntrySaveFailureProvider, [this](const std::optional<QString>& failure) {
         m_saveFailure = failure;
         Q_EMIT changed();
@@ -69,14 +75,17 @@ void ProgramInformationViewModel::setNameController(
     std::shared_ptr<TextEditingController> controller) {
     if (m_name) disconnect(m_name.get(), nullptr, this, nullptr);
     m_name = std::move(controller);
-    connect(m_name.get(), &TextEditingController::textChanged, this,
-            &ProgramInformationViewModel::changed);
+    m_nameTyped = false;
+    connect(m_name.get(), &TextEditingController::textChanged, this, [this] {
+        m_nameTyped = true;
+        Q_EMIT changed();
+    });
     Q_EMIT changed();
 }
 
 QString ProgramInformationViewModel::nameError() const {
-    return m_name ? m_validators->textRequiredValidator(m_name->text()).value_or(QString())
-                  : QString();
+    if (!m_name || !(m_nameTyped || m_errorsShown)) return {};
+    return m_validators->textRequiredValidator(m_name->text()).value_or(QString());
 }
 
 int ProgramInformationViewModel::categoryIndex() const {
@@ -84,7 +93,7 @@ int ProgramInformationViewModel::categoryIndex() const {
 }
 
 QString ProgramInformationViewModel::categoryError() const {
-    if (m_categoriesState == QStringLiteral("error")) return {};
+    if (m_categoriesState == QStringLiteral("error") || !m_errorsShown) return {};
     return m_validators->categoryRequiredValidator(m_categoryId.value_or(QString()))
         .value_or(QString());
 }
@@ -110,10 +119,21 @@ void ProgramInformationViewModel::selectCategory(const QString& categoryId) {
 
 void ProgramInformationViewModel::save() {
     if (!m_viewModel) return;
+    container().set(entryErrorsShownProvider, true);
     [[maybe_unused]] auto running =
         [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {
         co_await vm->addNewProgramEntry();
     }(m_viewModel);
+}
+
+void ProgramInformationViewModel::startNewEntry() {
+    ProviderContainer* c = &container();
+    c->read(unsavedChangesGuardProvider)->runOrAsk([c] {
+        c->set(selectedCommandIdProvider, std::optional<QString>());
+        c->set(selectedProgramIdForEditingProvider, std::optional<QString>());
+        const auto form = c->read(selectedCommandFormProvider).second;
+        if (!form->hasUnsavedInput()) form->reset();
+    });
 }
 
 void ProgramInformationViewModel::prepareCategoryDialog() {

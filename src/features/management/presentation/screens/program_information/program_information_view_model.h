@@ -22,6 +22,7 @@ class ProgramInformationViewModel : public vantrel::ProviderViewModel {
     /// Whether a stored program is being edited (the save button then updates it).
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(vantrel::TextEditingController* nameController READ nameController NOTIFY changed)
+    /// The name's message, once it has been typed in or a save was tried.
     Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
     Q_PROPERTY(vantrel::TextEditingController* descriptionController READ descriptionController
                    NOTIFY changed)
@@ -56,9 +57,9 @@ public:
     [[nodiscard]] const QString& categoriesState() const { return m_categoriesState; }
     [[nodiscard]] const QString& categoriesErrorText() const { return m_categoriesErrorText; }
     [[nodiscard]] int categoryIndex() const;
-    /// The required-category message while no category is shown, the list still loading
-    /// included: the save refuses the entry then. Nothing when the list could not be read,
-    /// where that failure is the message.
+    /// The required-category message while no category is shown (the list still loading
+    /// included), once a save was tried. Nothing when the list could not be read, where that
+    /// failure is the message.
     [[nodiscard]] QString categoryError() const;
     [[nodiscard]] QString saveFailure() const { return m_saveFailure.value_or(QString()); }
 
@@ -67,8 +68,10 @@ public:
     Q_INVOKABLE void setStorageType(int value);
     /// Writes the chosen category into the editor.
     Q_INVOKABLE void selectCategory(const QString& categoryId);
-    /// Starts the save of the entry (not awaited).
+    /// Starts the save of the entry (not awaited); the fields show their messages from now on.
     Q_INVOKABLE void save();
+    /// Leaves the entry being edited for a new, empty one (asking first about unsaved input).
+    Q_INVOKABLE void startNewEntry();
     /// Makes a fresh category name field, before the category dialog opens from the chooser.
     Q_INVOKABLE void prepareCategoryDialog();
 
@@ -80,6 +83,8 @@ private:
 
     bool m_editing = false;
     std::shared_ptr<TextEditingController> m_name;
+    bool m_nameTyped = false;
+    bool m_errorsShown = false;
     std::shared_ptr<TextEditingController> m_description;
     bool m_forcedInstall = false;
     bool m_selectedByDefault = false;

@@ -37,7 +37,7 @@ Item {
         visible: !root.viewModel.hasFeed
         imageSource: "image://vectors/vectors/vec_list.svg"
         imageWidth: 120
-        message: root.viewModel.errorText !== "" ? Localization.text("failureMessages.feedLoadFailed", [root.viewModel.errorText]) : Localization.text("failureMessages.emptyProgramList")
+        message: root.viewModel.errorText !== "" ? Localization.text("failureMessages.feedLoadFailed", [root.viewModel.errorText]) : Localization.text(root.viewModel.editMode ? "failureMessages.emptyProgramListEditing" : "failureMessages.emptyProgramList")
         glass: !root.viewModel.editMode && root.viewModel.showBackgroundImage
     }
 
