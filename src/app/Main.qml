@@ -27,7 +27,8 @@ ApplicationWindow {
             return;
         if (closeGuard.stopping || closeGuard.installationUnderWay()) {
             close.accepted = false;
-            closeDialog.open();
+            // Opened once the close event has been handled, from the event loop.
+            Qt.callLater(closeDialog.open);
         }
     }
 

@@ -10,7 +10,11 @@ WindowCloseGuard::WindowCloseGuard(QObject* parent) : ProviderViewModel(parent) 
 std::shared_ptr<InstallProgramsController> WindowCloseGuard::activeController() const {
     // Only a controller that exists: reading would otherwise make one for a page not shown.
     if (!container().exists(installProgramsControllerProvider)) return nullptr;
-    return container().read(installProgramsControllerProvider);
+    try {
+        return container().read(installProgramsControllerProvider);
+    } catch (const std::exception&) {
+        return nullptr;  // a page whose run could not even be set up runs nothing
+    }
 }
 
 bool WindowCloseGuard::installationUnderWay() const {
