@@ -1,6 +1,7 @@
 // The executors and the installation run against plain loops doing the same file-system and
-// process work: a tree copy against `cp -r`, make-directory and execute commands through the
-// whole run (including its fixed 100 ms start) against QDir::mkpath and QProcess loops.
+// process work: a tree copy against `cp -r` (onto a new folder, and over an earlier copy, where
+// every file is replaced whole), make-directory and execute commands through the whole run
+// (including its fixed 100 ms start) against QDir::mkpath and QProcess loops.
 #include <benchmark/benchmark.h>
 
 #include <QCoroTask>
@@ -85,11 +86,47 @@ void copyWithCp(benchmark::State& state, const SourceTree& tree) {
     }
 }
 
+/// Copies over a full earlier copy: every file is replaced (whole, through a temporary file).
+void replaceWithExecutor(benchmark::State& state, const SourceTree& tree) {
+    CommandExecutorCopy executor;
+    const CommandCopy command(QString(), QString(), -1, FileSystemEntity::directory(tree.source()),
+                              FileSystemEntity::directory(tree.destination()));
+    const auto once = [&] {
+        return QCoro::waitFor(executor.call(command).then(
+            [](const InstallResult<CommandCopy>& r) { return r.isSuccess(); }));
+    };
+    if (!once()) state.SkipWithError("the first copy failed");
+    for (auto _ : state) {
+        if (!once()) state.SkipWithError("the copy failed");
+    }
+    tree.removeDestination();
+}
+
+void replaceWithCp(benchmark::State& state, const SourceTree& tree) {
+    const auto once = [&] {
+        QProcess cp;
+        // -T: into the destination itself, as the executor copies, not into a subfolder.
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-rT"), tree.source(), tree.destination()});
+        return cp.waitForFinished(-1) && cp.exitCode() == 0;
+    };
+    if (!once()) state.SkipWithError("the first cp failed");
+    for (auto _ : state) {
+        if (!once()) state.SkipWithError("cp failed");
+    }
+    tree.removeDestination();
+}
+
 void TreeCopy10kSmall(benchmark::State& state) {
     copyWithExecutor(state, smallFiles());
 }
 void TreeCopy10kSmall_baseline(benchmark::State& state) {
     copyWithCp(state, smallFiles());
+}
+void TreeCopy10kSmallOverExisting(benchmark::State& state) {
+    replaceWithExecutor(state, smallFiles());
+}
+void TreeCopy10kSmallOverExisting_baseline(benchmark::State& state) {
+    replaceWithCp(state, smallFiles());
 }
 void TreeCopyLarge(benchmark::State& state) {
     copyWithExecutor(state, largeFiles());
@@ -194,6 +231,11 @@ void Exec200Run_baseline(benchmark::State& state) {
 // Several seconds each: a copy of thousands of files varies with the disk's write-back.
 BENCHMARK(TreeCopy10kSmall)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4);
 BENCHMARK(TreeCopy10kSmall_baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4);
+BENCHMARK(TreeCopy10kSmallOverExisting)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4);
+BENCHMARK(TreeCopy10kSmallOverExisting_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(4);
 BENCHMARK(TreeCopyLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(TreeCopyLarge_baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(MakeDir1000Run)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -28,7 +28,8 @@ public:
         std::shared_ptr<CommandExecutorMakeDir> makeDir, std::shared_ptr<CommandExecutorMove> move);
 
     /// The result of the command's executor, or FailureUnsupportedCommand when its kind has
-    /// none. Errors thrown by the executor pass through.
+    /// none, or FailureRefused when one of its paths or arguments holds a NUL character (no
+    /// executor is called then). Errors thrown by the executor pass through.
     QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command) const;
     /// The same; once `stop` is requested, a command whose work can be ended is ended.
     QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command, std::stop_token stop) const;

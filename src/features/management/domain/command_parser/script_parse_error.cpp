@@ -17,7 +17,9 @@ ScriptParseError ScriptParseError::atLine(const QString& filePath, int lineNumbe
                                           const QString& line, const QString& reason) {
     QString place = QStringLiteral("line %1").arg(lineNumber);
     if (!filePath.isEmpty()) place = filePath + QStringLiteral(", ") + place;
-    return ScriptParseError(place + QStringLiteral(": ") + reason + QStringLiteral(" in: ") + line,
+    // A NUL in the line is shown, not let through to end the message there.
+    const QString shown = QString(line).replace(QChar(0), QStringLiteral("\\0"));
+    return ScriptParseError(place + QStringLiteral(": ") + reason + QStringLiteral(" in: ") + shown,
                             reason, filePath, lineNumber, line);
 }
 

@@ -849,5 +849,20 @@ TEST_F(ProgramEntryEditorTest, unsavedInputIsFoundAndNothingIsDroppedWithoutAnAn
     EXPECT_EQ(container.read(commandFormMakeDirProvider)->targetField()->text(), QString());
 }
 
+TEST_F(ProgramEntryEditorTest, aNulTypedInAFormIsRefusedByTheParserAndNothingIsAdded) {
+    const QString withNul = QStringLiteral("install/keep") + QChar(0) + QStringLiteral(".tmp");
+    chooseKind(CommandName::makedir);
+    container.read(commandFormMakeDirProvider)->targetField()->updateField(withNul);
+    EXPECT_EQ(addCommand(), AddCommandController::Outcome::parseFailed);
+
+    chooseKind(CommandName::copy);
+    auto form = container.read(commandFormCopyProvider);
+    form->sourceField()->updateField(QStringLiteral("a.txt"));
+    form->destinationField()->updateField(withNul);
+    EXPECT_EQ(addCommand(), AddCommandController::Outcome::parseFailed);
+
+    EXPECT_TRUE(editorCommands().isEmpty());
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Copies a file into a folder, a file to a file, or a folder tree into a folder.
+/// Copies a file into a folder or to a file path, or a folder tree into a folder. What the
+/// destination is (a folder there, or a path to write) is decided when the command runs.
 class CommandExecutorCopy : public CommandExecutor<CommandCopy> {
 public:
     QCoro::Task<InstallResult<CommandCopy>> call(CommandCopy command) override;

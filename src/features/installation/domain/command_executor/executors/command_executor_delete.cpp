@@ -3,23 +3,32 @@
 #include "features/installation/domain/command_executor/background_work.h"
 #include "features/installation/domain/command_executor/file_operations.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 
 namespace vantrel {
 
 QCoro::Task<InstallResult<CommandDelete>> CommandExecutorDelete::call(CommandDelete command) {
-    const FileSystemEntity target = command.targetEntity();
-    if (!FileOperations::exists(target)) {
+    const QString target = command.targetEntity().path();
+    if (const auto refusal = FileOperations::protectionOf(target)) {
         co_return InstallResult<CommandDelete>::failure(
-            std::make_shared<FailureFileNotFound>(target.path()));
+            std::make_shared<FailureRefused>(*refusal, target));
     }
-    // `recursive` is deliberately not consulted: a folder always goes with its contents.
-    if (target.isDirectory()) {
-        // Named before it is awaited: g++ 12 destroys a lambda temporary that is passed to a
-        // coroutine inside co_await twice.
-        auto work = [target] { FileOperations::remove(target); };
-        co_await runInBackground(std::move(work));
-    } else {
-        FileOperations::remove(target);
+    // What is there now goes, whatever was there when the command was read. `recursive` is
+    // deliberately not consulted: a folder always goes with its contents.
+    // Named before it is awaited: g++ 12 destroys a lambda temporary that is passed to a
+    // coroutine inside co_await twice.
+    auto work = [target] { return FileOperations::remove(target); };
+    bool removed = false;
+    try {
+        removed = co_await runInBackground(std::move(work));
+    } catch (const FileOperationError& error) {
+        co_return InstallResult<CommandDelete>::failure(std::make_shared<FailureFileOperation>(
+            error.operation(), error.path(), error.reason()));
+    }
+    if (!removed) {
+        co_return InstallResult<CommandDelete>::failure(
+            std::make_shared<FailureFileNotFound>(target));
     }
     co_return InstallResult<CommandDelete>::success(std::move(command));
 }

@@ -1,13 +1,18 @@
 #include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
 
 #include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
 
 namespace vantrel {
 
 QCoro::Task<InstallResult<CommandMakeDir>> CommandExecutorMakeDir::call(CommandMakeDir command) {
-    // Creating folders takes no time worth moving off the main thread.
-    if (!FileOperations::exists(command.targetDirectory())) {
+    // Creating folders takes no time worth moving off the main thread. The empty path is the
+    // working folder, which is there.
+    try {
         FileOperations::makeDirectories(command.targetDirectory().path());
+    } catch (const FileOperationError& error) {
+        co_return InstallResult<CommandMakeDir>::failure(std::make_shared<FailureFileOperation>(
+            error.operation(), error.path(), error.reason()));
     }
     co_return InstallResult<CommandMakeDir>::success(std::move(command));
 }

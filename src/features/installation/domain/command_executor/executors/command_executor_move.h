@@ -10,6 +10,7 @@
 namespace vantrel {
 
 /// Moves a file by copying it and then deleting the source, so it also works across drives.
+/// A destination that is a folder when the command runs receives the file under its name.
 class CommandExecutorMove : public CommandExecutor<CommandMove> {
 public:
     CommandExecutorMove(std::shared_ptr<CommandExecutorCopy> copyExecutor,

@@ -4,6 +4,8 @@
 
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_stopped.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 
@@ -25,6 +27,34 @@ QString commandTitleKey(CommandName name) {
             return QStringLiteral("commandNames.move");
         case CommandName::makedir:
             return QStringLiteral("commandNames.makedir");
+    }
+    return QString();
+}
+
+QString fileOperationKey(FileOperation operation) {
+    switch (operation) {
+        case FileOperation::read:
+            return QStringLiteral("installFailure.cannotRead");
+        case FileOperation::write:
+            return QStringLiteral("installFailure.cannotWrite");
+        case FileOperation::remove:
+            return QStringLiteral("installFailure.cannotDelete");
+        case FileOperation::createFolder:
+            return QStringLiteral("installFailure.cannotCreateFolder");
+    }
+    return QString();
+}
+
+QString refusalKey(RefusalReason reason) {
+    switch (reason) {
+        case RefusalReason::workingFolder:
+            return QStringLiteral("installFailure.refusedWorkingFolder");
+        case RefusalReason::catalogue:
+            return QStringLiteral("installFailure.refusedCatalogue");
+        case RefusalReason::settings:
+            return QStringLiteral("installFailure.refusedSettings");
+        case RefusalReason::nulCharacter:
+            return QStringLiteral("installFailure.refusedNulCharacter");
     }
     return QString();
 }
@@ -70,6 +100,13 @@ QString InstallationTreeModel::failureText(const InstallFailure& failure,
     }
     if (dynamic_cast<const FailureStopped*>(&failure)) {
         return translator.tr(QStringLiteral("installFailure.stopped"));
+    }
+    if (const auto* operation = dynamic_cast<const FailureFileOperation*>(&failure)) {
+        return translator.tr(fileOperationKey(operation->operation()),
+                             {operation->path(), operation->reason()});
+    }
+    if (const auto* refused = dynamic_cast<const FailureRefused*>(&failure)) {
+        return translator.tr(refusalKey(refused->reason()), {refused->text()});
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(&failure)) {
         return translator.tr(QStringLiteral("installFailure.unsupportedCommand"),

@@ -4,6 +4,15 @@
 
 namespace vantrel {
 
+void CommandParserBase::refuseNulCharacters(const QStringList& tokens) {
+    for (const QString& token : tokens) {
+        if (token.contains(QChar(0))) {
+            throw ScriptParseError(
+                QStringLiteral("a NUL character cannot be part of a path or an argument"));
+        }
+    }
+}
+
 QString CommandParserBase::programId() const {
     return m_services.getEditingProgramId->call();
 }

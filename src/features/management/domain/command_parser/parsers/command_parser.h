@@ -21,8 +21,8 @@ struct CommandParserServices {
 };
 
 /// Builds one kind of command from the tokens of one command line (keyword included).
-/// Throws ScriptParseError for an unknown option, an option without a value or a missing
-/// required option.
+/// Throws ScriptParseError for an unknown option, an option without a value, a missing
+/// required option or a NUL character in any token.
 class CommandParserBase {
 public:
     explicit CommandParserBase(CommandParserServices services) : m_services(std::move(services)) {}
@@ -37,6 +37,9 @@ protected:
     [[nodiscard]] static QString idOf(const std::optional<QString>& initialId) {
         return initialId.value_or(QString());
     }
+    /// Throws ScriptParseError when a token holds a NUL character, which no path or argument
+    /// can hold: the system would cut the text there.
+    static void refuseNulCharacters(const QStringList& tokens);
     /// The program the command belongs to: the editing identity at this moment.
     [[nodiscard]] QString programId() const;
     [[nodiscard]] QString normalized(const QString& path) const;
@@ -61,6 +64,7 @@ public:
 
     [[nodiscard]] BaseCommand parseCommand(const QStringList& tokens,
                                            const std::optional<QString>& initialId) const final {
+        refuseNulCharacters(tokens);
         return parse(tokens, initialId);
     }
 };

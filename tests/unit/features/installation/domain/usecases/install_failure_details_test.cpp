@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "features/installation/domain/command_executor/executors/command_executor_copy.h"
 #include "features/installation/domain/command_executor/executors/command_executor_delete.h"
@@ -10,6 +11,8 @@
 #include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
 #include "features/installation/domain/command_executor/executors/command_executor_move.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 #include "features/installation/domain/usecases/install_programs_usecase.h"
@@ -163,16 +166,92 @@ TEST_F(InstallFailureDetailsTest, aKindWithoutExecutorNamesTheKind) {
     EXPECT_FALSE(QDir("made").exists());
 }
 
-TEST_F(InstallFailureDetailsTest, anUnforeseenErrorLeavesNoFailureReasonOnItsCommand) {
+TEST_F(InstallFailureDetailsTest, aFileOperationTheSystemRefusesFailsItsCommandAndTheRunGoesOn) {
     cwd.writeFile("taken", "a file where a folder should be");
-    const FeedTree tree =
-        treeOf({CommandMakeDir("a", "p", 0, FileSystemEntity::directory("taken"))});
+    cwd.writeFile("tree/a.txt", "a");
+    const FeedTree tree = treeOf({
+        CommandMakeDir("a", "p", 0, FileSystemEntity::directory("taken")),
+        CommandCopy("b", "p", 1, FileSystemEntity::directory("tree"),
+                    FileSystemEntity::file("taken")),
+        CommandCopy("c", "p", 2, FileSystemEntity::file("tree/a.txt"),
+                    FileSystemEntity::file("missing/")),
+        CommandMakeDir("d", "p", 3, FileSystemEntity::directory("after")),
+    });
 
     const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
 
-    EXPECT_EQ(record.errors.size(), 1);
-    EXPECT_EQ(commandAt(tree, 0)->executionState, ExecutionState::failed);
-    EXPECT_EQ(commandAt(tree, 0)->failure, nullptr);
+    ASSERT_TRUE(record.done);
+    EXPECT_TRUE(record.errors.isEmpty()) << record.errors.join('\n').toStdString();
+    const FileOperation operations[] = {FileOperation::createFolder, FileOperation::write,
+                                        FileOperation::write};
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(commandAt(tree, i)->executionState, ExecutionState::failed) << i;
+        const auto* failure =
+            dynamic_cast<const FailureFileOperation*>(commandAt(tree, i)->failure.get());
+        ASSERT_NE(failure, nullptr) << i;
+        EXPECT_EQ(failure->operation(), operations[i]) << i;
+        EXPECT_FALSE(failure->reason().isEmpty()) << i;
+    }
+    EXPECT_EQ(commandAt(tree, 3)->executionState, ExecutionState::executed);
+    EXPECT_TRUE(QDir("after").exists());
+    EXPECT_EQ(filesBelow("."), (QStringList{"taken", "tree/a.txt"}));
+}
+
+TEST_F(InstallFailureDetailsTest, aNulInAnyPathOrArgumentIsRefusedAndNothingIsCutShort) {
+    cwd.writeFile("install/keep", "kept");
+    cwd.writeFile("install/keep.tmp", "kept too");
+    const QString cut = QStringLiteral("install/keep") + QChar(0) + QStringLiteral(".tmp");
+    const FeedTree tree = treeOf({
+        CommandDelete("a", "p", 0, FileSystemEntity::file(cut), false),
+        CommandCopy("b", "p", 1, FileSystemEntity::file("install/keep.tmp"),
+                    FileSystemEntity::file(cut)),
+        CommandCopy("c", "p", 2, FileSystemEntity::file(cut), FileSystemEntity::file("out")),
+        CommandMove("d", "p", 3, FileSystemEntity::file(cut), FileSystemEntity::file("out")),
+        CommandMakeDir("e", "p", 4, FileSystemEntity::directory(cut + "/sub")),
+        CommandExecute("f", "p", 5, FileSystemEntity::file(cut), std::nullopt, {}),
+        CommandExecute("g", "p", 6, FileSystemEntity::file("install/keep"), std::nullopt,
+                       {QStringLiteral("--x"), cut}),
+        CommandMakeDir("h", "p", 7, FileSystemEntity::directory("after")),
+    });
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    EXPECT_TRUE(record.errors.isEmpty()) << record.errors.join('\n').toStdString();
+    for (qsizetype i = 0; i < 7; ++i) {
+        EXPECT_EQ(commandAt(tree, i)->executionState, ExecutionState::failed) << i;
+        const auto* failure =
+            dynamic_cast<const FailureRefused*>(commandAt(tree, i)->failure.get());
+        ASSERT_NE(failure, nullptr) << i;
+        EXPECT_EQ(failure->reason(), RefusalReason::nulCharacter) << i;
+        EXPECT_TRUE(failure->text().contains(QStringLiteral("keep\\0.tmp"))) << i;
+    }
+    EXPECT_EQ(commandAt(tree, 7)->executionState, ExecutionState::executed);
+    EXPECT_EQ(filesBelow("install"), (QStringList{"keep", "keep.tmp"}));
+    EXPECT_EQ(readFile("install/keep"), "kept");
+    EXPECT_FALSE(QFileInfo::exists("out"));
+}
+
+TEST_F(InstallFailureDetailsTest, aFolderMadeByAnEarlierCommandReceivesTheCopy) {
+    cwd.writeFile("payload/setup.ini", "settings");
+    cwd.writeFile("payload/tree/bin/tool.bin", "tool");
+    // As a catalogue read before the run gives them: nothing was there, so "a file".
+    const FeedTree tree = treeOf({
+        CommandMakeDir("a", "p", 0, FileSystemEntity::directory("install/app")),
+        CommandCopy("b", "p", 1, FileSystemEntity::file("payload/setup.ini"),
+                    FileSystemEntity::file("install/app")),
+        CommandCopy("c", "p", 2, FileSystemEntity::file("payload/tree"),
+                    FileSystemEntity::file("install/tree")),
+    });
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    EXPECT_TRUE(record.errors.isEmpty()) << record.errors.join('\n').toStdString();
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(commandAt(tree, i)->executionState, ExecutionState::executed) << i;
+    }
+    EXPECT_EQ(filesBelow("install"), (QStringList{"app/setup.ini", "tree/bin/tool.bin"}));
 }
 
 }  // namespace

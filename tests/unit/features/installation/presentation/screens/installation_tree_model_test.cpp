@@ -6,6 +6,8 @@
 
 #include "core/localization/localization_service.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 #include "support/install_run_helpers.h"
@@ -146,6 +148,19 @@ TEST_F(InstallationTreeModelTest, eachFailureKindIsToldWithItsDetails) {
          "Not found: install\\setup files\\setup.exe"},
         {std::make_shared<FailureUnsupportedCommand>(CommandName::move),
          "Commands of the kind \"Move\" are not supported."},
+        {std::make_shared<FailureFileOperation>(FileOperation::write, "install\\app\\a.dll",
+                                                "Permission denied"),
+         "Could not write install\\app\\a.dll: Permission denied"},
+        {std::make_shared<FailureFileOperation>(FileOperation::createFolder, "install\\app",
+                                                "File exists"),
+         "Could not create the folder install\\app: File exists"},
+        {std::make_shared<FailureRefused>(RefusalReason::workingFolder, "install\\.."),
+         "Not done: install\\.. is the working folder or holds it."},
+        {std::make_shared<FailureRefused>(RefusalReason::catalogue, "data"),
+         "Not done: data is or holds the program catalogue."},
+        {std::make_shared<FailureRefused>(RefusalReason::nulCharacter,
+                                          QStringLiteral("a") + QChar(0) + "b"),
+         "Not done: \"a\\0b\" holds a NUL character, which no path or argument can hold."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InstallationTreeModel::failureText(*c.failure, *translator), c.text);

@@ -140,6 +140,38 @@ TEST_F(ScriptContentTest, contentThatIsNotUtf8IsAnErrorNamingTheFile) {
               QStringList{QString::fromUtf8("\u00e4\u20ac\U0001F600")});
 }
 
+// A NUL would cut the path or argument short where the system takes it: the line is refused
+// whole, whichever of its tokens holds it.
+TEST_F(ScriptContentTest, aNulInACommandLineIsAnErrorAtItsLine) {
+    const auto withNul = [](const char* before, const char* after) {
+        return QByteArray(before) + '\0' + QByteArray(after);
+    };
+    const QByteArray lines[] = {
+        withNul("delete -p install/keep", ".tmp\n"),
+        withNul("copy -s a", "b -d c\n"),
+        withNul("exec -p setup.exe -a /S,/D=C:\\x", "y\n"),
+        withNul("makedir --path=a", "\n"),
+    };
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        ASSERT_TRUE(line.contains('\0'));
+        try {
+            (void)parser.parseScriptContent("makedir -p first\nREM\n" + line + "makedir -p z\n",
+                                            QStringLiteral("s.vts"));
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptParseError& e) {
+            EXPECT_EQ(e.lineNumber(), 3);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("s.vts"))) << e.what();
+            EXPECT_TRUE(e.reason().contains(QStringLiteral("NUL"))) << e.what();
+        }
+    }
+    // A single command, as a form hands it over, is refused the same way.
+    const QStringList tokens{"delete", "-p", QStringLiteral("install/keep") + QChar(0) + ".tmp"};
+    EXPECT_THROW((void)parser.parseSingleCommand(tokens), ScriptParseError);
+    // A line that is not a command carries nothing anywhere.
+    EXPECT_EQ(targets(withNul("REM ", "\nmakedir -p a\n")), QStringList{"a"});
+}
+
 TEST(ScriptFile, anUnreadableFileIsAnErrorNamingIt) {
     test::ScopedWorkingDirectory cwd;
     ASSERT_TRUE(cwd.makeDirectory(QStringLiteral("folder.vts")));

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
-#include "features/installation/domain/failures/installation_error.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
 #include "support/scoped_working_directory.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -96,38 +104,173 @@ TEST_F(CommandExecutorCopyTest, folderIntoAMissingDestinationCreatesIt) {
     EXPECT_EQ(readFile("new/deeper/dst/sub/file.bin"), "payload");
 }
 
-TEST_F(CommandExecutorCopyTest, folderOntoAFileReferenceCopiesNothing) {
-    writeFile("src/file.txt", "x");
-
-    const auto result = copy(dirRef("src"), fileRef("dst"));
-
-    EXPECT_TRUE(result.isSuccess());
-    EXPECT_FALSE(QFileInfo::exists("dst"));
-    EXPECT_EQ(filesBelow("."), QStringList{"src/file.txt"});
-}
-
-TEST_F(CommandExecutorCopyTest, fileIntoAMissingFolderRaisesAndCreatesNothing) {
-    writeFile("a.txt", "alpha");
-
-    EXPECT_THROW(copy(fileRef("a.txt"), dirRef("missing")), InstallationError);
-    EXPECT_THROW(copy(fileRef("a.txt"), fileRef("missing/a.txt")), InstallationError);
-    EXPECT_FALSE(QFileInfo::exists("missing"));
-}
-
-TEST_F(CommandExecutorCopyTest, fileOntoAnExistingFolderPathRaises) {
-    writeFile("a.txt", "alpha");
-    writeFile("folder/inside.txt", "kept");
-
-    try {
-        copy(fileRef("a.txt"), fileRef("folder"));
-        FAIL() << "expected an error";
-    } catch (const InstallationError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("folder"))) << error.what();
+// What the destination is, is seen when the command runs; the kind the command carries (set
+// when it was read, when nothing may have been there yet) does not matter.
+TEST_F(CommandExecutorCopyTest, theDestinationIsJudgedWhenTheCommandRuns) {
+    struct Case {
+        const char* name;
+        QString source;
+        QString destination;
+        QStringList filesAfter;  // below "out"
+        bool failed = false;
+    };
+    const std::vector<Case> cases = {
+        {"file into a folder there", "a.txt", "out/made", {"made/a.txt", "made/keep.txt"}},
+        {"file into a folder there, trailing separator",
+         "a.txt",
+         "out/made/",
+         {"made/a.txt", "made/keep.txt"}},
+        {"file onto a new path", "a.txt", "out/fresh.txt", {"fresh.txt", "made/keep.txt"}},
+        {"file onto a file there", "a.txt", "out/old.txt", {"made/keep.txt", "old.txt"}},
+        {"file into a missing folder written as one",
+         "a.txt",
+         "out/missing/",
+         {"made/keep.txt"},
+         true},
+        {"file below a missing folder", "a.txt", "out/missing/a.txt", {"made/keep.txt"}, true},
+        {"file below a file", "a.txt", "out/old.txt/a.txt", {"made/keep.txt", "old.txt"}, true},
+        {"file into a file written as a folder",
+         "a.txt",
+         "out/old.txt/",
+         {"made/keep.txt", "old.txt"},
+         true},
+        {"folder onto a new path", "src", "out/tree", {"made/keep.txt", "tree/sub/b.txt"}},
+        {"folder onto a new path, trailing separator",
+         "src",
+         "out/tree/",
+         {"made/keep.txt", "tree/sub/b.txt"}},
+        {"folder into a folder there", "src", "out/made", {"made/keep.txt", "made/sub/b.txt"}},
+        {"folder onto a file", "src", "out/old.txt", {"made/keep.txt", "old.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir("out").removeRecursively();
+        writeFile("a.txt", "alpha");
+        writeFile("src/sub/b.txt", "beta");
+        writeFile("out/made/keep.txt", "kept");
+        if (c.filesAfter.contains("old.txt")) writeFile("out/old.txt", "old");
+        // Both kinds a reading could have given: neither may change the outcome.
+        for (const FileSystemEntity::Kind kind :
+             {FileSystemEntity::Kind::File, FileSystemEntity::Kind::Directory}) {
+            const auto result = copy(fileRef(c.source), FileSystemEntity(c.destination, kind));
+            EXPECT_EQ(result.isFailure(), c.failed);
+            if (result.isFailure()) {
+                EXPECT_NE(dynamic_cast<const FailureFileOperation*>(result.failureValue().get()),
+                          nullptr);
+            }
+            EXPECT_EQ(filesBelow("out"), c.filesAfter);
+        }
+        if (c.filesAfter.contains("old.txt")) {
+            EXPECT_EQ(readFile("out/old.txt"), c.failed ? "old" : "alpha");
+        }
     }
-    EXPECT_EQ(readFile("folder/inside.txt"), "kept");
 }
 
-TEST_F(CommandExecutorCopyTest, aSourceThatIsNotThereAsItsKindIsNotFound) {
+TEST_F(CommandExecutorCopyTest, anEmptyFolderIsCopiedAsAFolderNeverAsNothing) {
+    QDir().mkpath("empty");
+
+    ASSERT_TRUE(copy(dirRef("empty"), fileRef("copy")).isSuccess());
+
+    EXPECT_TRUE(QFileInfo("copy").isDir());
+}
+
+TEST_F(CommandExecutorCopyTest, theEmptyDestinationIsTheWorkingFolder) {
+    const QString name =
+        QStringLiteral("vantrel-empty-destination-%1.txt").arg(QCoreApplication::applicationPid());
+    writeFile("payload/" + name, "here");
+    writeFile("tree/inner.txt", "inner");
+
+    for (const FileSystemEntity& destination : {fileRef(""), dirRef("")}) {
+        ASSERT_TRUE(copy(fileRef("payload/" + name), destination).isSuccess());
+        EXPECT_EQ(readFile(name), "here");
+        QFile::remove(name);
+    }
+    ASSERT_TRUE(copy(dirRef("tree"), dirRef("")).isSuccess());
+
+    EXPECT_EQ(filesBelow("."), (QStringList{"inner.txt", "payload/" + name, "tree/inner.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + name));
+    EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + "inner.txt"));
+}
+
+TEST_F(CommandExecutorCopyTest, aReplacedFileKeepsItsPermissionsAndANewOneTakesTheSources) {
+    writeFile("a.txt", "alpha");
+    writeFile("old.txt", "old");
+    const auto sourcePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                   QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const auto oldPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions("a.txt", sourcePermissions));
+    ASSERT_TRUE(QFile::setPermissions("old.txt", oldPermissions));
+
+    ASSERT_TRUE(copy(fileRef("a.txt"), fileRef("old.txt")).isSuccess());
+    ASSERT_TRUE(copy(fileRef("a.txt"), fileRef("new.txt")).isSuccess());
+
+    EXPECT_EQ(readFile("old.txt"), "alpha");
+    EXPECT_EQ(QFile::permissions("old.txt"), oldPermissions);
+    EXPECT_EQ(QFile::permissions("new.txt") & QFileDevice::ExeOwner, QFileDevice::ExeOwner);
+    EXPECT_EQ(filesBelow("."), (QStringList{"a.txt", "new.txt", "old.txt"}));
+}
+
+#ifdef Q_OS_UNIX
+// A full disk, as a file-size limit gives it: writes past the limit fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        ::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    sighandler_t m_previousHandler;
+};
+
+TEST_F(CommandExecutorCopyTest, aCopyThatRunsOutOfSpaceLeavesTheOldFileAndNoPartialFile) {
+    const QByteArray large(256 * 1024, 'n');
+    writeFile("big.bin", large);
+    writeFile("target/app.bin", "the old version");
+    writeFile("tree/small.txt", "small");
+    writeFile("tree/z-big.bin", large);
+
+    std::vector<InstallResult<CommandCopy>> results;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        results.push_back(copy(fileRef("big.bin"), fileRef("target/app.bin")));
+        results.push_back(copy(fileRef("big.bin"), dirRef("target")));
+        results.push_back(copy(fileRef("big.bin"), fileRef("target/new.bin")));
+        results.push_back(copy(dirRef("tree"), dirRef("copied")));
+    }
+
+    for (const auto& result : results) {
+        ASSERT_TRUE(result.isFailure());
+        const auto* failure =
+            dynamic_cast<const FailureFileOperation*>(result.failureValue().get());
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->operation(), FileOperation::write);
+        EXPECT_FALSE(failure->reason().isEmpty());
+    }
+    EXPECT_EQ(readFile("target/app.bin"), "the old version");
+    EXPECT_EQ(filesBelow("target"), QStringList{"app.bin"});
+    QStringList hidden =
+        QDir("target").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(hidden, QStringList{"app.bin"});
+    // The files a tree copy finished stay; the one it was writing does not.
+    EXPECT_FALSE(filesBelow("copied").contains("z-big.bin"));
+    EXPECT_EQ(QDir("copied").entryList(QDir::Files | QDir::Hidden).filter(".vantrel"),
+              QStringList());
+}
+#endif
+
+TEST_F(CommandExecutorCopyTest, aSourceThatIsNotThereIsNotFound) {
     writeFile("file.txt", "x");
     QDir().mkpath("folder");
     writeFile("folder/inside.txt", "y");
@@ -138,8 +281,7 @@ TEST_F(CommandExecutorCopyTest, aSourceThatIsNotThereAsItsKindIsNotFound) {
     } cases[] = {
         {"missing file", fileRef("nothing.txt"), dirRef("folder")},
         {"missing folder", dirRef("nothing"), dirRef("out")},
-        {"folder named as a file", fileRef("folder"), fileRef("out.txt")},
-        {"file named as a folder", dirRef("file.txt"), dirRef("out")},
+        {"file written as a folder", fileRef("file.txt/"), dirRef("out")},
         {"empty file path", fileRef(""), dirRef("out")},
         {"empty folder path", dirRef(""), dirRef("out")},
     };
@@ -192,6 +334,32 @@ TEST_F(CommandExecutorCopyTest, treeCopyFollowsLinksOnceAndSurvivesLinkLoops) {
     EXPECT_FALSE(QFileInfo("dst/file-link.txt").isSymLink());
     EXPECT_EQ(readFile("dst/file-link.txt"), "through a file link");
     EXPECT_EQ(readFile("dst/dir-link/far.txt"), "through a folder link");
+}
+
+// A link at the destination is replaced by the copied file; what it pointed to, outside the
+// working folder, is never written through.
+TEST_F(CommandExecutorCopyTest, aLinkAtTheDestinationIsReplacedNeverWrittenThrough) {
+    const QTemporaryDir outside;
+    const QString outsideFile = outside.filePath("system.cfg");
+    writeFile(outsideFile, "outside, untouched");
+    writeFile("a.txt", "alpha");
+    QDir().mkpath("install");
+    ASSERT_TRUE(QFile::link(outsideFile, "install/app.cfg"));
+    ASSERT_TRUE(QFile::link(outsideFile, "install/a.txt"));
+    ASSERT_TRUE(QFile::link(outside.filePath("nowhere"), "install/dangling"));
+
+    ASSERT_TRUE(copy(fileRef("a.txt"), fileRef("install/app.cfg")).isSuccess());
+    ASSERT_TRUE(copy(fileRef("a.txt"), dirRef("install/")).isSuccess());
+    ASSERT_TRUE(copy(fileRef("a.txt"), fileRef("install/dangling")).isSuccess());
+
+    EXPECT_EQ(readFile(outsideFile), "outside, untouched");
+    for (const char* name : {"install/app.cfg", "install/a.txt", "install/dangling"}) {
+        EXPECT_FALSE(QFileInfo(name).isSymLink()) << name;
+        EXPECT_EQ(readFile(name), "alpha") << name;
+    }
+    EXPECT_EQ(
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"system.cfg"});
 }
 #endif
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "core/async/blocking_wait.h"
-#include "features/installation/domain/failures/installation_error.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
 #include "support/scoped_working_directory.h"
@@ -44,13 +44,25 @@ TEST_F(CommandExecutorMakeDirTest, anExistingFolderIsLeftAsItIs) {
     EXPECT_EQ(readFile("install/keep.txt"), "x");
 }
 
-TEST_F(CommandExecutorMakeDirTest, aPathTakenByAFileOrEmptyRaises) {
+TEST_F(CommandExecutorMakeDirTest, aPathTakenByAFileFailsTheCommandWithTheSystemsReason) {
     writeFile("taken", "a file");
 
-    EXPECT_THROW(makeDir("taken"), InstallationError);
-    EXPECT_THROW(makeDir("taken/below"), InstallationError);
-    EXPECT_THROW(makeDir(""), InstallationError);
+    for (const QString& path : {QStringLiteral("taken"), QStringLiteral("taken/below")}) {
+        const auto result = makeDir(path);
+        ASSERT_TRUE(result.isFailure()) << qPrintable(path);
+        const auto* failure =
+            dynamic_cast<const FailureFileOperation*>(result.failureValue().get());
+        ASSERT_NE(failure, nullptr) << qPrintable(path);
+        EXPECT_EQ(failure->operation(), FileOperation::createFolder);
+        EXPECT_TRUE(failure->path().contains(QStringLiteral("taken")));
+        EXPECT_FALSE(failure->reason().isEmpty());
+    }
     EXPECT_EQ(readFile("taken"), "a file");
+}
+
+TEST_F(CommandExecutorMakeDirTest, theEmptyPathIsTheWorkingFolderWhichIsThere) {
+    EXPECT_TRUE(makeDir("").isSuccess());
+    EXPECT_TRUE(filesBelow(".").isEmpty());
 }
 
 }  // namespace

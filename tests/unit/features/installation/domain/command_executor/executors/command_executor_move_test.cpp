@@ -8,7 +8,8 @@
 
 #include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
-#include "features/installation/domain/failures/installation_error.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
 #include "support/scoped_working_directory.h"
@@ -72,13 +73,46 @@ TEST_F(CommandExecutorMoveTest, aFileMovedOntoItselfStaysIntact) {
     }
 }
 
-TEST_F(CommandExecutorMoveTest, aMissingDestinationFolderRaisesAndKeepsTheSource) {
+TEST_F(CommandExecutorMoveTest, aFailedMoveKeepsTheSourceAndLeavesNoDestination) {
     writeFile("a.txt", "alpha");
+    writeFile("file", "in the way");
 
-    EXPECT_THROW(move("a.txt", "missing/a.txt"), InstallationError);
+    for (const QString& destination :
+         {QStringLiteral("missing/a.txt"), QStringLiteral("missing/"), QStringLiteral("file/")}) {
+        const auto result = move("a.txt", destination);
+        ASSERT_TRUE(result.isFailure()) << qPrintable(destination);
+        EXPECT_NE(dynamic_cast<const FailureFileOperation*>(result.failureValue().get()), nullptr)
+            << qPrintable(destination);
+    }
 
     EXPECT_EQ(readFile("a.txt"), "alpha");
-    EXPECT_FALSE(QFileInfo::exists("missing"));
+    EXPECT_EQ(filesBelow("."), (QStringList{"a.txt", "file"}));
+}
+
+TEST_F(CommandExecutorMoveTest, aFolderThereWhenTheMoveRunsReceivesTheFile) {
+    writeFile("a.txt", "alpha");
+    writeFile("b.txt", "beta");
+    QDir().mkpath("made");
+
+    ASSERT_TRUE(move("a.txt", "made").isSuccess());
+    ASSERT_TRUE(move("b.txt", "made/").isSuccess());
+
+    EXPECT_EQ(filesBelow("."), (QStringList{"made/a.txt", "made/b.txt"}));
+    EXPECT_EQ(readFile("made/a.txt"), "alpha");
+}
+
+TEST_F(CommandExecutorMoveTest, theCatalogueAndTheSettingsFileAreNeverMovedAway) {
+    writeFile("data/vantrel_db.sqlite", "catalogue");
+    writeFile("config.yaml", "settings");
+
+    const auto catalogue = move("data/vantrel_db.sqlite", "stolen.sqlite");
+    const auto settings = move("./config.yaml", "stolen.yaml");
+
+    ASSERT_TRUE(catalogue.isFailure());
+    ASSERT_TRUE(settings.isFailure());
+    EXPECT_NE(dynamic_cast<const FailureRefused*>(catalogue.failureValue().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const FailureRefused*>(settings.failureValue().get()), nullptr);
+    EXPECT_EQ(filesBelow("."), (QStringList{"config.yaml", "data/vantrel_db.sqlite"}));
 }
 
 }  // namespace

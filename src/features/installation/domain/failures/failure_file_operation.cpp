@@ -1,0 +1,23 @@
+#include "features/installation/domain/failures/failure_file_operation.h"
+
+namespace vantrel {
+
+QString FailureFileOperation::toString() const {
+    return QStringLiteral("FailureFileOperation");
+}
+
+QString FailureFileOperation::operationName(FileOperation operation) {
+    switch (operation) {
+        case FileOperation::read:
+            return QStringLiteral("read");
+        case FileOperation::write:
+            return QStringLiteral("write");
+        case FileOperation::remove:
+            return QStringLiteral("delete");
+        case FileOperation::createFolder:
+            return QStringLiteral("createFolder");
+    }
+    return QString();
+}
+
+}  // namespace vantrel
