@@ -51,6 +51,9 @@ int runApplication(int argc, char** argv) {
     // The first feed needs every stored command: a second core opens the catalogue (with its
     // check) and reads them while this one builds the window. A catalogue that cannot be
     // opened or read is reported by the feed as usual.
+    // The window's statements run on this thread: a catalogue another program keeps busy
+    // fails them soon, and the feed tries again every 2 s (the command line waits longer).
+    container.read(nativeDatabaseProvider)->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
     try {
         container.read(mainDatabaseProvider)->prefetchAllCommandsByProgram();
     } catch (const std::exception&) {

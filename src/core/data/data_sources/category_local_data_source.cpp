@@ -12,7 +12,7 @@ CategoryLocalDataSource::CategoryLocalDataSource(std::shared_ptr<MainDatabase> d
     : m_database(std::move(database)) {}
 
 Stream<QList<Category>> CategoryLocalDataSource::getCategoryListStream() {
-    return m_database->watch(m_database->categories());
+    return m_database->watch(m_database->categories(), Where::all().inStoredOrder());
 }
 
 QCoro::Task<QString> CategoryLocalDataSource::createCategory(Category category) {
@@ -49,7 +49,9 @@ QCoro::Task<> CategoryLocalDataSource::deleteById(QString id) {
 }
 
 QCoro::Task<QList<Category>> CategoryLocalDataSource::fromIdList(QStringList ids) {
-    co_return m_database->select(m_database->categories(), Where::isIn(kId, ids));
+    // In the order the feed shows them, never in the order of the ids (the id index would
+    // give that).
+    co_return m_database->select(m_database->categories(), Where::isIn(kId, ids).inStoredOrder());
 }
 
 }  // namespace vantrel

@@ -12,11 +12,13 @@ ProgramLocalDataSource::ProgramLocalDataSource(std::shared_ptr<MainDatabase> dat
     : m_database(std::move(database)) {}
 
 Stream<QList<Program>> ProgramLocalDataSource::getProgramListStream() {
-    return m_database->watch(m_database->programs());
+    return m_database->watch(m_database->programs(), Where::all().inStoredOrder());
 }
 
 QCoro::Task<QList<Program>> ProgramLocalDataSource::fromIdList(QStringList ids) {
-    co_return m_database->select(m_database->programs(), Where::isIn(kId, ids));
+    // In the order the feed shows them, never in the order of the ids (the id index would
+    // give that).
+    co_return m_database->select(m_database->programs(), Where::isIn(kId, ids).inStoredOrder());
 }
 
 QCoro::Task<std::optional<Program>> ProgramLocalDataSource::fetchSingle(QString id) {
@@ -31,6 +33,23 @@ QCoro::Task<> ProgramLocalDataSource::insert(Program program) {
 QCoro::Task<> ProgramLocalDataSource::deleteById(QString id) {
     m_database->deleteWhere(m_database->programs(), Where::equals(kId, id));
     co_return;
+}
+
+QCoro::Task<> ProgramLocalDataSource::inOneTransaction(std::function<QCoro::Task<>()> body) {
+    const auto database = m_database;
+    database->beginTransaction();
+    try {
+        co_await body();
+    } catch (...) {
+        database->rollbackTransaction();
+        throw;
+    }
+    try {
+        database->commitTransaction();
+    } catch (...) {
+        database->rollbackTransaction();
+        throw;
+    }
 }
 
 }  // namespace vantrel

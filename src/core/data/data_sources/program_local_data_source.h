@@ -18,6 +18,7 @@ public:
     QCoro::Task<std::optional<Program>> fetchSingle(QString id) override;
     QCoro::Task<> insert(Program program) override;
     QCoro::Task<> deleteById(QString id) override;
+    QCoro::Task<> inOneTransaction(std::function<QCoro::Task<>()> body) override;
 
 private:
     std::shared_ptr<MainDatabase> m_database;

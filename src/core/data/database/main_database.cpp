@@ -105,27 +105,94 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native, bool checkFile) {
                                 .arg(file)
                                 .arg(version));
     }
+    // Nothing is written before the file is known to be a catalogue of this program (or
+    // empty): another program's database is left exactly as it was.
+    const QStringList objects = schemaObjectNames(native);
     if (version == 0) {
-        native.execute(QStringLiteral("BEGIN"));
+        if (!objects.isEmpty()) {
+            throw DatabaseError(native.filePath(), 0,
+                                QStringLiteral("%1 is not a Vantrel catalogue: it holds other "
+                                               "tables (%2) and no catalogue version; it was not "
+                                               "changed")
+                                    .arg(file, objects.mid(0, 5).join(QStringLiteral(", "))));
+        }
+        if (native.isReadOnly()) {
+            throw DatabaseError(
+                native.filePath(), SQLITE_READONLY,
+                QStringLiteral("%1 cannot be written and holds no catalogue yet").arg(file));
+        }
+        native.execute(QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            for (const TableInfo* table : tables()) native.execute(table->createStatement());
-            native.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            // Another process may have made the catalogue while this one waited for the lock.
+            qint64 now = 0;
+            {
+                auto statement = native.prepare(QStringLiteral("PRAGMA user_version"));
+                if (statement.step()) now = statement.integer(0);
+            }
+            if (now == 0) {
+                for (const TableInfo* table : tables()) native.execute(table->createStatement());
+                native.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            }
             native.execute(QStringLiteral("COMMIT"));
         } catch (...) {
             if (native.inTransaction()) native.execute(QStringLiteral("ROLLBACK"));
             throw;
         }
+    } else {
+        checkTableShapes(native);
     }
     // Reading one program's commands looks them up by program in each command table;
     // without these the lookup scans the whole table. Additive: a file made before them
-    // gains them on its next opening and keeps every table as it is.
+    // gains them on its next opening and keeps every table as it is. A file that can only be
+    // read is read without them.
     for (const TableInfo* table : tables()) {
         if (!table->name().startsWith(QStringLiteral("commands_"))) continue;
-        native.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_fk_program_id\" ON "
-                                      "\"%1\" (fk_program_id)")
-                           .arg(table->name()));
+        const QString index = table->name() + QStringLiteral("_fk_program_id");
+        if (objects.contains(index) || native.isReadOnly()) continue;
+        native.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (fk_program_id)")
+                           .arg(index, table->name()));
     }
     native.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+QStringList MainDatabase::schemaObjectNames(NativeDatabase& native) {
+    auto statement = native.prepare(
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' "
+                       "ESCAPE '\\' ORDER BY rowid"));
+    QStringList names;
+    while (statement.step()) names << statement.text(0);
+    return names;
+}
+
+void MainDatabase::checkTableShapes(NativeDatabase& native) {
+    const QString file = QStringLiteral("The catalogue database \"%1\"").arg(native.filePath());
+    const auto refuse = [&](const QString& why) {
+        throw DatabaseError(
+            native.filePath(), 0,
+            QStringLiteral("%1 is not a Vantrel catalogue: %2; it was not changed").arg(file, why));
+    };
+    for (const TableInfo* table : tables()) {
+        // Names and keys only: SQLite does not hold a column to its declared type, and a
+        // later version may declare one differently.
+        auto statement = native.prepare(
+            QStringLiteral("SELECT name, pk FROM pragma_table_info(?) ORDER BY cid"));
+        statement.bind(1, table->name());
+        QStringList found;
+        QStringList expected;
+        for (const ColumnInfo& column : table->columns()) {
+            const bool key = table->hasPrimaryKey() && column.name == QLatin1String("id");
+            expected << (key ? column.name + QStringLiteral(" (key)") : column.name);
+        }
+        while (statement.step()) {
+            found << (statement.integer(1) > 0 ? statement.text(0) + QStringLiteral(" (key)")
+                                               : statement.text(0));
+        }
+        if (found.isEmpty()) refuse(QStringLiteral("it has no table \"%1\"").arg(table->name()));
+        if (found != expected) {
+            refuse(QStringLiteral("its table \"%1\" has other columns (%2)")
+                       .arg(table->name(), found.join(QStringLiteral(", ")).left(300)));
+        }
+    }
 }
 
 int MainDatabase::runWrite(const TableInfo& table, const QString& sql, SqlRow row,
@@ -218,7 +285,8 @@ QHash<QString, QList<InteractableCommandPtr>> MainDatabase::selectAllCommandNode
 }
 
 std::optional<MainDatabase::CommandNodesByProgram> MainDatabase::readAhead(
-    const QString& filePath, bool openFile, const std::shared_ptr<std::promise<bool>>& opened) {
+    const QString& filePath, int busyTimeoutMs, bool openFile,
+    const std::shared_ptr<std::promise<bool>>& opened) {
     bool told = false;
     const auto tell = [&](bool checked) {
         if (told) return;
@@ -227,6 +295,9 @@ std::optional<MainDatabase::CommandNodesByProgram> MainDatabase::readAhead(
     };
     try {
         NativeDatabase own(filePath);
+        // The window waits for this reading: it waits no longer for a busy file than its own
+        // connection would.
+        own.setBusyTimeout(busyTimeoutMs);
         if (openFile) {
             own.setOpeningSteps([](NativeDatabase& native) { runOpeningSteps(native, true); });
             (void)own.prepare(QStringLiteral("SELECT 1"));
@@ -247,7 +318,7 @@ void MainDatabase::prefetchAllCommandsByProgram() {
     Prefetch prefetch;
     prefetch.changesAtStart = m_native->totalChanges();
     prefetch.result = std::async(std::launch::async, &MainDatabase::readAhead, m_native->filePath(),
-                                 workerOpens, opened);
+                                 m_native->busyTimeout(), workerOpens, opened);
     if (workerOpens) m_openingGate->checkedByWorker = opened->get_future().share();
     m_prefetch = std::move(prefetch);
 }
@@ -257,29 +328,64 @@ void MainDatabase::settlePrefetch() {
 }
 
 void MainDatabase::transaction(const std::function<void()>& body) {
-    settlePrefetch();
-    if (m_changedInTransaction) {
-        throw StateError(QStringLiteral("A transaction is already running"));
-    }
-    m_native->execute(QStringLiteral("BEGIN"));
-    m_changedInTransaction.emplace();
+    beginTransaction();
     try {
         body();
-        m_native->execute(QStringLiteral("COMMIT"));
     } catch (...) {
-        m_changedInTransaction.reset();
-        if (m_native->inTransaction()) {
-            try {
-                m_native->execute(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-                // The first error is the one the caller needs to see.
-            }
-        }
+        rollbackTransaction();
         throw;
     }
+    commitTransaction();
+}
+
+namespace {
+QString savepointName(int depth) {
+    return QStringLiteral("\"nested_%1\"").arg(depth);
+}
+}  // namespace
+
+void MainDatabase::beginTransaction() {
+    settlePrefetch();
+    if (m_transactionDepth == 0) {
+        m_native->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_changedInTransaction.emplace();
+    } else {
+        m_native->execute(QStringLiteral("SAVEPOINT ") + savepointName(m_transactionDepth));
+    }
+    ++m_transactionDepth;
+}
+
+void MainDatabase::commitTransaction() {
+    if (m_transactionDepth == 0) throw StateError(QStringLiteral("No transaction is running"));
+    if (m_transactionDepth > 1) {
+        m_native->execute(QStringLiteral("RELEASE ") + savepointName(m_transactionDepth - 1));
+        --m_transactionDepth;
+        return;
+    }
+    // A failed commit leaves the transaction open: the caller rolls it back.
+    m_native->execute(QStringLiteral("COMMIT"));
+    m_transactionDepth = 0;
     const QSet<QString> changed = std::move(*m_changedInTransaction);
     m_changedInTransaction.reset();
     m_notifier->notify(changed);
+}
+
+void MainDatabase::rollbackTransaction() noexcept {
+    if (m_transactionDepth == 0) return;
+    --m_transactionDepth;
+    try {
+        if (m_transactionDepth > 0) {
+            // What the outer transaction heard of stays heard: watchers then only read again.
+            const QString name = savepointName(m_transactionDepth);
+            m_native->execute(QStringLiteral("ROLLBACK TO ") + name);
+            m_native->execute(QStringLiteral("RELEASE ") + name);
+            return;
+        }
+        m_changedInTransaction.reset();
+        if (m_native->inTransaction()) m_native->execute(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // The first error is the one the caller needs to see.
+    }
 }
 
 }  // namespace vantrel

@@ -175,8 +175,16 @@ public:
 
     /// Runs body inside one transaction: everything it writes is committed together, or
     /// rolled back when it throws (the exception is passed on). Watched queries hear of the
-    /// writes after the commit, and not at all after a rollback. Transactions do not nest.
+    /// writes after the commit, and not at all after a rollback. Inside another transaction it
+    /// is a part of that one that is undone alone when body throws.
     void transaction(const std::function<void()>& body);
+    /// The same in three steps, for work that awaits between its writes: every statement of
+    /// this connection from begin to commit or rollback belongs to the transaction. The
+    /// outermost begin takes the write lock at once (waiting for a busy file as any statement).
+    void beginTransaction();
+    void commitTransaction();
+    /// Undoes what was written since the matching begin; never throws.
+    void rollbackTransaction() noexcept;
 
 private:
     using CommandNodesByProgram = QHash<QString, QList<InteractableCommandPtr>>;
@@ -189,7 +197,8 @@ private:
     /// file first with the opening steps. Tells through opened whether it opened and checked
     /// the file, as soon as it knows. None when anything failed.
     static std::optional<CommandNodesByProgram> readAhead(
-        const QString& filePath, bool openFile, const std::shared_ptr<std::promise<bool>>& opened);
+        const QString& filePath, int busyTimeoutMs, bool openFile,
+        const std::shared_ptr<std::promise<bool>>& opened);
     /// The rows of the five command tables that match one where, read as one reading (each
     /// path looked up on disk once), in table order.
     struct CommandRows {
@@ -252,6 +261,10 @@ private:
     /// checkFile: whether to check the file's pages first (skipped only when another
     /// connection of this process has just checked it).
     static void runOpeningSteps(NativeDatabase& native, bool checkFile);
+    /// The names of the file's own tables, indexes, views and triggers, in creation order.
+    static QStringList schemaObjectNames(NativeDatabase& native);
+    /// Throws a DatabaseError unless each of the eight tables is there with its columns.
+    static void checkTableShapes(NativeDatabase& native);
     /// What the connection's opening needs to know of a worker that opens the file first.
     struct OpeningGate {
         /// Whether the worker opened and checked the file; set once its opening has ended.
@@ -267,6 +280,7 @@ private:
     std::shared_ptr<NativeDatabase> m_native;
     std::shared_ptr<TableUpdateNotifier> m_notifier;
     std::optional<QSet<QString>> m_changedInTransaction;
+    int m_transactionDepth = 0;
     std::optional<Prefetch> m_prefetch;
     std::shared_ptr<OpeningGate> m_openingGate = std::make_shared<OpeningGate>();
 };

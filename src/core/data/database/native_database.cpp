@@ -3,10 +3,23 @@
 #include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 
 #include "core/data/database/database_error.h"
 
 namespace vantrel {
+
+namespace {
+std::atomic<NativeDatabase::StatementDoneHook> g_statementDoneHook{nullptr};
+}  // namespace
+
+void NativeDatabase::setStatementDoneHook(StatementDoneHook hook) {
+    g_statementDoneHook = hook;
+}
+
+NativeDatabase::StatementDoneHook NativeDatabase::statementDoneHook() {
+    return g_statementDoneHook.load(std::memory_order_relaxed);
+}
 
 NativeDatabase::NativeDatabase(QString filePath) : m_filePath(std::move(filePath)) {}
 
@@ -28,6 +41,10 @@ QString NativeDatabase::describe(int rc, const QString& detail) const {
         case SQLITE_READONLY:
         case SQLITE_PERM:
             return QStringLiteral("%1 cannot be written: %2").arg(file, detail);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("%1 is busy (another program is writing to it): %2")
+                .arg(file, detail);
         case SQLITE_CANTOPEN:
             return QStringLiteral("%1 cannot be opened: %2").arg(file, detail);
         default:
@@ -66,13 +83,9 @@ void NativeDatabase::open() {
         sqlite3_close(handle);
         throw DatabaseError(m_filePath, rc, describe(SQLITE_CANTOPEN, message));
     }
-    // SQLite quietly falls back to read-only when the file cannot be written; a catalogue
-    // that cannot be saved must fail at once instead of at the first save.
-    if (sqlite3_db_readonly(handle, "main") == 1) {
-        sqlite3_close(handle);
-        throw DatabaseError(m_filePath, SQLITE_READONLY,
-                            describe(SQLITE_READONLY, QStringLiteral("the file is read-only")));
-    }
+    // A file that cannot be written is opened for reading (SQLite falls back to that by
+    // itself): it can be listed and installed from, and a write to it fails with its reason.
+    sqlite3_busy_timeout(handle, m_busyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     m_handle = handle;
     if (!m_openingSteps) return;
@@ -82,6 +95,15 @@ void NativeDatabase::open() {
         close();
         throw;
     }
+}
+
+void NativeDatabase::setBusyTimeout(int milliseconds) {
+    m_busyTimeoutMs = milliseconds;
+    if (m_handle) sqlite3_busy_timeout(m_handle, m_busyTimeoutMs);
+}
+
+bool NativeDatabase::isReadOnly() const {
+    return m_handle && sqlite3_db_readonly(m_handle, "main") == 1;
 }
 
 void NativeDatabase::close() {

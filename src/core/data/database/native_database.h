@@ -28,8 +28,21 @@ public:
     /// <current directory>/data/vantrel_db.sqlite, with native separators.
     [[nodiscard]] static QString defaultFilePath();
 
+    /// How long a statement waits for a catalogue that another connection (or process) has
+    /// locked before it fails with SQLITE_BUSY. The command line waits this long.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    /// What the window's connection waits: its statements run on the interface thread, so a
+    /// busy catalogue fails them soon and the feed tries again later instead.
+    static constexpr int kInterfaceBusyTimeoutMs = 250;
+
     [[nodiscard]] const QString& filePath() const { return m_filePath; }
     [[nodiscard]] bool isOpen() const { return m_handle != nullptr; }
+    /// Takes effect at once, and on every later opening.
+    void setBusyTimeout(int milliseconds);
+    [[nodiscard]] int busyTimeout() const { return m_busyTimeoutMs; }
+    /// Whether the open file can only be read (its file or folder cannot be written). Such a
+    /// catalogue is listed and installed from; a write to it fails.
+    [[nodiscard]] bool isReadOnly() const;
     void setOpeningSteps(OpeningSteps steps) { m_openingSteps = std::move(steps); }
 
     /// The prepared statement for sql, ready to bind; opens the file first when needed.
@@ -42,6 +55,12 @@ public:
     [[nodiscard]] qint64 totalChanges() const;
     /// Whether a transaction is open on the connection.
     [[nodiscard]] bool inTransaction() const;
+
+    /// Called after each statement of any connection has run to its end, with its SQL text.
+    /// For tests that end the process between two statements; none is set otherwise.
+    using StatementDoneHook = void (*)(const char* sql);
+    static void setStatementDoneHook(StatementDoneHook hook);
+    [[nodiscard]] static StatementDoneHook statementDoneHook();
 
     /// Throws the DatabaseError for SQLite result code rc met while running sql.
     [[noreturn]] void throwError(int rc, const QString& sql) const;
@@ -59,6 +78,7 @@ private:
 
     QString m_filePath;
     sqlite3* m_handle = nullptr;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     OpeningSteps m_openingSteps;
     /// Held by pointer so that a flag's address stays valid while the table grows.
     QHash<QString, std::shared_ptr<CachedStatement>> m_cache;

@@ -48,7 +48,10 @@ void Statement::bindAll(const SqlRow& values, int firstPosition) {
 bool Statement::step() {
     const int rc = sqlite3_step(m_handle);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        if (const auto hook = NativeDatabase::statementDoneHook()) hook(sqlite3_sql(m_handle));
+        return false;
+    }
     const QString sql = QString::fromUtf8(sqlite3_sql(m_handle));
     sqlite3_reset(m_handle);
     m_database->throwError(rc, sql);

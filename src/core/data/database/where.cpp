@@ -23,9 +23,18 @@ Where Where::isIn(const QString& column, const QStringList& values) {
     return where;
 }
 
+Where Where::inStoredOrder() const {
+    Where where = *this;
+    where.m_inStoredOrder = true;
+    return where;
+}
+
 QString Where::clause() const {
-    if (m_sql.isEmpty()) return {};
-    return QStringLiteral(" WHERE ") + m_sql;
+    // A whole-table read walks the table in this order anyway, so asking for it costs
+    // nothing there; a lookup by id goes through the id index and would follow the ids.
+    const QString order = m_inStoredOrder ? QStringLiteral(" ORDER BY rowid") : QString();
+    if (m_sql.isEmpty()) return order;
+    return QStringLiteral(" WHERE ") + m_sql + order;
 }
 
 }  // namespace vantrel

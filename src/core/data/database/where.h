@@ -19,14 +19,20 @@ public:
     /// statement text is the same whatever its length.
     [[nodiscard]] static Where isIn(const QString& column, const QStringList& values);
 
+    /// The same condition, with the rows in the order the table stores them (the order they
+    /// were first written in, which an update keeps), whatever index the lookup goes through.
+    /// For reads only.
+    [[nodiscard]] Where inStoredOrder() const;
+
     [[nodiscard]] bool isAll() const { return m_sql.isEmpty(); }
-    /// " WHERE …" to append to a statement, or empty for all().
+    /// " WHERE …" (and " ORDER BY …") to append to a statement; empty for all() unordered.
     [[nodiscard]] QString clause() const;
     [[nodiscard]] const SqlRow& arguments() const { return m_arguments; }
 
 private:
     QString m_sql;
     SqlRow m_arguments;
+    bool m_inStoredOrder = false;
 };
 
 }  // namespace vantrel

@@ -26,7 +26,7 @@ QCoro::Task<FeedTree> GetInstallableFeedUsecase::call(QStringList programIds) co
 
     QHash<QString, QList<InteractableCommandPtr>> commandsByProgram;
     for (const Program& program : programs) {
-        commandsByProgram.insert(program.id(), co_await getProgramCommands->call(program));
+        commandsByProgram.insert(program.id(), co_await getProgramCommands->callForRun(program));
     }
 
     FeedTree tree;

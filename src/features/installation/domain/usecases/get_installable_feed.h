@@ -20,7 +20,8 @@ public:
 
     /// The tree of the programs with these ids, in the stores' order (not the order of the
     /// ids), every node idle and unselected. A program whose category does not exist is left
-    /// out. Errors of the stores and of script parsing are thrown.
+    /// out. Errors of the stores and of script parsing are thrown, as is a script file that
+    /// is missing: nothing may run on a catalogue whose commands cannot all be read.
     QCoro::Task<FeedTree> call(QStringList programIds) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "core/data/file_system/path_kind.h"
@@ -79,49 +80,90 @@ std::optional<BaseCommand> VantrelParser::parseSingleCommand(
     return (*it)->parseCommand(tokens, initialId);
 }
 
+namespace {
+
+/// Calls visit(line) for each line of bytes, in order; a line ends at LF, CR LF or a lone CR,
+/// which are not part of it. After a final line end comes one more, empty, line.
+template <typename Visit>
+void forEachLine(QByteArrayView bytes, Visit visit) {
+    const qsizetype size = bytes.size();
+    qsizetype lineStart = 0;
+    while (lineStart <= size) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < size && bytes[lineEnd] != '\n' && bytes[lineEnd] != '\r') ++lineEnd;
+        visit(bytes.sliced(lineStart, lineEnd - lineStart));
+        if (lineEnd >= size) break;
+        const bool crlf =
+            bytes[lineEnd] == '\r' && lineEnd + 1 < size && bytes[lineEnd + 1] == '\n';
+        lineStart = lineEnd + (crlf ? 2 : 1);
+    }
+}
+
+/// A decoder that fails on anything that is not UTF-8; a line end never falls inside a
+/// sequence, so lines can be decoded one by one.
+QStringDecoder utf8Decoder() {
+    // A byte order mark is taken off the script's start only, never off a line's.
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
+}  // namespace
+
 QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
                                                      const QString& filePath) const {
     QByteArrayView bytes(content);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-    // Stateless, so that a sequence cut off at the end counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+
+    // First the whole script is checked, and its command lines counted, without keeping
+    // anything of it: then the list is made once at its final size, and the script is
+    // never held as text in whole (only one line at a time).
+    QList<QByteArray> keywords;
+    for (auto it = m_parsers.cbegin(); it != m_parsers.cend(); ++it) keywords << it.key().toUtf8();
+    qsizetype longestKeyword = 0;
+    for (const QByteArray& keyword : std::as_const(keywords))
+        longestKeyword = std::max(longestKeyword, keyword.size());
+    QStringDecoder check = utf8Decoder();
+    QVarLengthArray<QChar, 256> decoded;
+    QVarLengthArray<char, 32> head;
+    qsizetype possibleCommands = 0;
+    forEachLine(bytes, [&](QByteArrayView line) {
+        decoded.resize(line.size());
+        (void)check.appendToBuffer(decoded.data(), line);
+        // A line is a command only when its first token is a keyword, and that token is the
+        // line's first characters once quotes are left out.
+        head.clear();
+        for (qsizetype i = 0; i < line.size() && head.size() < longestKeyword; ++i) {
+            if (line[i] != '"') head.append(line[i]);
+        }
+        for (const QByteArray& keyword : std::as_const(keywords)) {
+            if (QByteArrayView(head.data(), head.size()).startsWith(keyword)) {
+                ++possibleCommands;
+                break;
+            }
+        }
+    });
+    if (check.hasError()) {
         throw ScriptParseError::inFile(filePath, QStringLiteral("not valid UTF-8 text"));
     }
 
     const PathKindScope classification;
     QList<BaseCommand> commands;
-    commands.reserve(static_cast<qsizetype>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    commands.reserve(possibleCommands);
+    QStringDecoder decoder = utf8Decoder();
     int lineNumber = 0;
-    qsizetype lineStart = 0;
-    const qsizetype size = text.size();
-    while (lineStart <= size) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < size && text[lineEnd] != QLatin1Char('\n') &&
-               text[lineEnd] != QLatin1Char('\r')) {
-            ++lineEnd;
-        }
+    forEachLine(bytes, [&](QByteArrayView bytesOfLine) {
         ++lineNumber;
-        const QStringView line = QStringView(text).sliced(lineStart, lineEnd - lineStart);
+        const QString line = decoder.decode(bytesOfLine);
         const QStringList tokens = getStringTokens(line);
-        if (!tokens.isEmpty()) {
-            const auto it = m_parsers.constFind(tokens.first());
-            if (it != m_parsers.cend()) {
-                try {
-                    commands.append((*it)->parseCommand(tokens, std::nullopt));
-                } catch (const ScriptParseError& error) {
-                    throw ScriptParseError::atLine(filePath, lineNumber, line.toString(),
-                                                   error.reason());
-                }
-            }
+        if (tokens.isEmpty()) return;
+        const auto it = m_parsers.constFind(tokens.first());
+        if (it == m_parsers.cend()) return;
+        try {
+            commands.append((*it)->parseCommand(tokens, std::nullopt));
+        } catch (const ScriptParseError& error) {
+            throw ScriptParseError::atLine(filePath, lineNumber, line, error.reason());
         }
-        if (lineEnd >= size) break;
-        const bool crlf = text[lineEnd] == QLatin1Char('\r') && lineEnd + 1 < size &&
-                          text[lineEnd + 1] == QLatin1Char('\n');
-        lineStart = lineEnd + (crlf ? 2 : 1);
-    }
+    });
     return commands;
 }
 

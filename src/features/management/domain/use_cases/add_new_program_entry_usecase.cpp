@@ -19,12 +19,19 @@ QCoro::Task<AddNewProgramEntryUsecase::ResultType> AddNewProgramEntryUsecase::ca
     }
     Program program(id, categoryId, name, description, selectedByDefault, forcedInstall,
                     storageType);
-    co_await programs->insert(std::move(program));
-    if (storageType == ProgramCommandStorageType::script) {
-        co_await saveScriptFile->call(id, scriptPath);
-    } else {
-        co_await saveCommands->call(std::move(commands), id);
-    }
+    // The program row and its commands (or script record) are one write: a process ended
+    // midway leaves the old entry or the new one, never the new name over the old commands.
+    std::function<QCoro::Task<>()> write =
+        [programs, saveScriptFile, saveCommands, program = std::move(program), storageType, id,
+         scriptPath, commands = std::move(commands)]() mutable -> QCoro::Task<> {
+        co_await programs->insert(program);
+        if (storageType == ProgramCommandStorageType::script) {
+            co_await saveScriptFile->call(id, scriptPath);
+        } else {
+            co_await saveCommands->call(commands, id);
+        }
+    };
+    co_await programs->inOneTransaction(std::move(write));
     co_return ResultType::success(id);
 }
 

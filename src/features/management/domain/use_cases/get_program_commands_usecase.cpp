@@ -1,5 +1,7 @@
 #include "features/management/domain/use_cases/get_program_commands_usecase.h"
 
+#include "features/management/domain/command_parser/script_parse_error.h"
+
 namespace vantrel {
 
 GetProgramCommandsUsecase::GetProgramCommandsUsecase(
@@ -11,6 +13,16 @@ GetProgramCommandsUsecase::GetProgramCommandsUsecase(
       m_scriptFileDataSource(std::move(scriptFileDataSource)) {}
 
 QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Program program) const {
+    return load(std::move(program), false);
+}
+
+QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::callForRun(
+    Program program) const {
+    return load(std::move(program), true);
+}
+
+QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::load(Program program,
+                                                                           bool forRun) const {
     // Copied into the frame: this object may be gone before the stores answer.
     const auto commandDataSource = m_commandDataSource;
     const auto parseScriptFile = m_parseScriptFile;
@@ -24,7 +36,13 @@ QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::call(Progr
             co_await scriptFileDataSource->fetchByProgramId(program.id());
         if (scriptFile) {
             const auto parsed = co_await parseScriptFile->call(scriptFile->path().path());
-            if (parsed.isSuccess()) commands = parsed.value();
+            if (parsed.isSuccess()) {
+                commands = parsed.value();
+            } else if (forRun) {
+                throw ScriptParseError::inFile(
+                    scriptFile->path().path(),
+                    QStringLiteral("does not exist (the commands of \"%1\")").arg(program.name()));
+            }
         }
     }
 

@@ -25,8 +25,13 @@ public:
     /// program without a script-file record, or whose file is missing, has none; a script
     /// that does not parse ends the task with the parser's error.
     QCoro::Task<QList<InteractableCommandPtr>> call(Program program) const;
+    /// The same for a run, which must not start on a program whose commands cannot be read: a
+    /// script file that is missing ends the task with a ScriptParseError naming its path.
+    QCoro::Task<QList<InteractableCommandPtr>> callForRun(Program program) const;
 
 private:
+    QCoro::Task<QList<InteractableCommandPtr>> load(Program program, bool forRun) const;
+
     std::shared_ptr<CommandPersistentDataSource> m_commandDataSource;
     std::shared_ptr<ParseScriptFileUsecase> m_parseScriptFile;
     std::shared_ptr<ScriptFileDataSource> m_scriptFileDataSource;

@@ -2,7 +2,17 @@
 
 #include <QFileInfo>
 
+#include "features/management/domain/command_parser/script_parse_error.h"
+
 namespace vantrel {
+
+ScriptParseError ParseScriptFileUsecase::tooLarge(const QString& filePath, qint64 size) {
+    return ScriptParseError::inFile(
+        filePath, QStringLiteral("is %1 MiB (%2 bytes); a script file may have at most %3 MiB")
+                      .arg(double(size) / (1024.0 * 1024.0), 0, 'f', 1)
+                      .arg(size)
+                      .arg(kMaxFileBytes / (1024 * 1024)));
+}
 
 QCoro::Task<ParseScriptFileUsecase::ResultType> ParseScriptFileUsecase::call(
     QString filePath) const {
@@ -11,6 +21,7 @@ QCoro::Task<ParseScriptFileUsecase::ResultType> ParseScriptFileUsecase::call(
     if (!info.isFile()) {
         co_return ResultType::failure(std::make_shared<FileNotFoundManagementFailure>(filePath));
     }
+    if (info.size() > kMaxFileBytes) throw tooLarge(filePath, info.size());
     co_return ResultType::success(co_await parser->parseScript(info.absoluteFilePath()));
 }
 

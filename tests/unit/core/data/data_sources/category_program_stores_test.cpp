@@ -13,17 +13,6 @@
 using namespace vantrel;
 using namespace vantrel::test;
 
-namespace {
-
-QStringList sortedIds(const auto& records) {
-    QStringList ids;
-    for (const auto& record : records) ids << record.id();
-    ids.sort();
-    return ids;
-}
-
-}  // namespace
-
 class CategoryProgramStoresTest : public CatalogueTest {
 protected:
     void SetUp() override {
@@ -138,11 +127,19 @@ TEST_F(CategoryProgramStoresTest, deletingACategoryTakesItsProgramsCommandsAndSc
     EXPECT_EQ(db().select(db().programs()).size(), 1);
 }
 
-TEST_F(CategoryProgramStoresTest, fromIdListReturnsEachStoredRowOnce) {
-    for (const char* id : {"a", "b", "c"}) {
+TEST_F(CategoryProgramStoresTest, fromIdListReturnsEachStoredRowOnceInStoredOrder) {
+    // Stored in an order the ids sort against, as random ids do half of the time.
+    for (const char* id : {"c", "a", "b"}) {
         awaitTask(categories->createCategory(category(QString::fromUtf8(id))));
         awaitTask(programs->insert(program(QString::fromUtf8(id), QString::fromUtf8(id))));
     }
+    // An edit keeps a row's place.
+    awaitTask(programs->insert(program(QStringLiteral("c"), QStringLiteral("a"))));
+    const auto idsOf = [](const auto& records) {
+        QStringList ids;
+        for (const auto& record : records) ids << record.id();
+        return ids;
+    };
     struct Case {
         QStringList asked;
         QStringList found;
@@ -150,7 +147,9 @@ TEST_F(CategoryProgramStoresTest, fromIdListReturnsEachStoredRowOnce) {
     const QList<Case> cases{
         {{}, {}},
         {{"b"}, {"b"}},
-        {{"c", "a"}, {"a", "c"}},
+        {{"c", "a"}, {"c", "a"}},
+        {{"a", "c"}, {"c", "a"}},
+        {{"b", "a", "c"}, {"c", "a", "b"}},
         {{"a", "a", "b", "a"}, {"a", "b"}},
         {{"x", "b", "y"}, {"b"}},
         {{"A", "b "}, {}},
@@ -158,8 +157,8 @@ TEST_F(CategoryProgramStoresTest, fromIdListReturnsEachStoredRowOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked.join(QLatin1Char(',')).toStdString());
-        EXPECT_EQ(sortedIds(awaitTask(categories->fromIdList(c.asked))), c.found);
-        EXPECT_EQ(sortedIds(awaitTask(programs->fromIdList(c.asked))), c.found);
+        EXPECT_EQ(idsOf(awaitTask(categories->fromIdList(c.asked))), c.found);
+        EXPECT_EQ(idsOf(awaitTask(programs->fromIdList(c.asked))), c.found);
     }
 }
 

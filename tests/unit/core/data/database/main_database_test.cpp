@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 #include "core/data/database/database_error.h"
 #include "core/data/database/invalid_data_error.h"
@@ -201,6 +203,32 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
          },
          "damaged"},
         {"newer schema version", withVersion(2), "schema version 2"},
+        {"another program's tables",
+         [](const QString& path) {
+             RawConnection(path).execute(QStringLiteral(
+                 "CREATE TABLE notes (id TEXT PRIMARY KEY, category_name TEXT); INSERT INTO "
+                 "notes VALUES ('1', 'shopping')"));
+         },
+         "is not a Vantrel catalogue"},
+        {"tables of another shape at version 1",
+         [](const QString& path) {
+             RawConnection connection(path);
+             for (const TableInfo* table : MainDatabase::tables())
+                 connection.execute(table->createStatement());
+             connection.execute(QStringLiteral(
+                 "DROP TABLE commands_move; CREATE TABLE commands_move (id TEXT, path TEXT); "
+                 "PRAGMA user_version = 1"));
+         },
+         "table \"commands_move\" has other columns"},
+        {"a table missing at version 1",
+         [](const QString& path) {
+             RawConnection connection(path);
+             connection.execute(
+                 QStringLiteral("CREATE TABLE \"categories\" (\"id\" TEXT NOT NULL, "
+                                "\"category_name\" TEXT NOT NULL, PRIMARY KEY (\"id\")); PRAGMA "
+                                "user_version = 1"));
+         },
+         "has no table \"programs\""},
         {"negative schema version", withVersion(-1), "schema version -1"},
     };
     for (const auto& c : cases) {
@@ -247,13 +275,14 @@ TEST_F(MainDatabaseTest, placesThatCannotBeWrittenFailWithTheirName) {
     ASSERT_TRUE(QDir(databasePath()).removeRecursively());
 }
 
-TEST_F(MainDatabaseTest, aFileThatCannotBeWrittenFailsAtOnceAndStaysUntouched) {
-    (void)db().select(db().categories());
+TEST_F(MainDatabaseTest, aFileThatCannotBeWrittenIsReadAndRefusesWritesUntouched) {
+    addOwners();
     closeDatabase();
     const QByteArray before = databaseBytes();
     const QString path = databasePath();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    // Permissions do not bind the superuser; the immutable flag does.
+    // Permissions do not bind the superuser; the immutable flag does (where the file system
+    // has it). The command-line tests run this case as an unprivileged user as well.
     struct Unlock {
         QString path;
         bool immutable = false;
@@ -275,10 +304,53 @@ TEST_F(MainDatabaseTest, aFileThatCannotBeWrittenFailsAtOnceAndStaysUntouched) {
 #endif
     if (writable()) GTEST_SKIP() << "cannot make the file read-only for this user";
 
-    const std::string message = thrownMessage([&] { (void)db().select(db().categories()); });
+    EXPECT_EQ(db().select(db().programs()).size(), 1);
+    EXPECT_TRUE(db().native().isReadOnly());
+    const std::string message =
+        thrownMessage([&] { db().insert(db().categories(), category(QString())); });
     EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos) << message;
     EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+    EXPECT_EQ(db().select(db().categories()).size(), 1);
     EXPECT_EQ(databaseBytes(), before);
+}
+
+TEST_F(MainDatabaseTest, aBusyFileIsWaitedForUpToTheBusyTimeout) {
+    addOwners();
+    // Another connection takes the file for itself (no reader gets in) and lets go later.
+    const auto holdExclusive = [&](int holdMs) {
+        auto holder = std::make_shared<RawConnection>(databasePath());
+        holder->execute(
+            QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO categories VALUES "
+                           "('held', 'Held')"));
+        return std::thread([holder, holdMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            holder->execute(QStringLiteral("ROLLBACK"));
+        });
+    };
+    struct Case {
+        const char* what;
+        bool reopen;  ///< whether the read opens the file (and checks it) as well
+    };
+    for (const Case& c : {Case{"open connection", false}, Case{"first opening", true}}) {
+        SCOPED_TRACE(c.what);
+        closeDatabase();
+        if (!c.reopen) (void)db().select(db().categories());
+        std::thread holder = holdExclusive(1500);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(db().select(db().categories()).size(), 1);
+        EXPECT_GE(timer.elapsed(), 1000);
+        holder.join();
+
+        // A short timeout gives up soon, with an error that says the file is busy.
+        db().native().setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
+        holder = holdExclusive(1500);
+        const std::string message = thrownMessage([&] { (void)db().select(db().categories()); });
+        EXPECT_NE(message.find("is busy"), std::string::npos) << message;
+        holder.join();
+        EXPECT_EQ(db().select(db().categories()).size(), 1);
+        db().native().setBusyTimeout(NativeDatabase::kDefaultBusyTimeoutMs);
+    }
 }
 
 // ---- writing and reading rows -------------------------------------------------------------
@@ -533,6 +605,28 @@ TEST_F(MainDatabaseTest, aFailedTransactionStoresNothing) {
         db().insert(db().commandsCopy(), copyAt(QStringLiteral("c1"), QStringLiteral("p"), 0));
     });
     EXPECT_EQ(db().select(db().commandsCopy()).size(), 1);
+}
+
+TEST_F(MainDatabaseTest, anInnerTransactionThatFailsUndoesOnlyItsOwnWrites) {
+    addOwners();
+    db().transaction([&] {
+        db().insert(db().commandsCopy(), copyAt(QStringLiteral("kept"), QStringLiteral("p"), 0));
+        EXPECT_THROW(db().transaction([&] {
+            db().insert(db().commandsCopy(),
+                        copyAt(QStringLiteral("gone"), QStringLiteral("p"), 1));
+            db().insert(db().commandsCopy(),
+                        copyAt(QStringLiteral("kept"), QStringLiteral("p"), 2));
+        }),
+                     DatabaseError);
+        db().transaction([&] {
+            db().insert(db().commandsCopy(),
+                        copyAt(QStringLiteral("inner"), QStringLiteral("p"), 3));
+        });
+    });
+    QStringList ids;
+    for (const CommandCopy& copy : db().select(db().commandsCopy())) ids << copy.id();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("kept"), QStringLiteral("inner")}));
+    EXPECT_FALSE(db().native().inTransaction());
 }
 
 // ---- watched queries ----------------------------------------------------------------------

@@ -1,10 +1,13 @@
 #include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
 
 #include <QPointer>
+#include <sqlite3.h>
 
 #include "app/router.h"
+#include "core/data/database/database_error.h"
 #include "core/providers/directory_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
+#include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
@@ -14,6 +17,19 @@
 namespace vantrel {
 
 namespace {
+constexpr int kBusyRetryMs = 2000;
+
+bool isBusy(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError& e) {
+        const int primary = e.code() & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    } catch (...) {
+        return false;
+    }
+}
+
 const QString kCategory = QStringLiteral("category");
 const QString kProgram = QStringLiteral("program");
 }  // namespace
@@ -25,10 +41,14 @@ ProgramsFeedViewModel::ProgramsFeedViewModel(QObject* parent)
     // The working folders are made when the feed is first shown; nothing waits for it.
     container().read(createProgramDirectoriesUsecaseProvider)->call();
 
+    m_busyRetry.setInterval(kBusyRetryMs);
+    m_busyRetry.setSingleShot(true);
+    connect(&m_busyRetry, &QTimer::timeout, this, &ProgramsFeedViewModel::retry);
     follow(showableSelectableFeedStreamProvider, [this](const Stream<FeedTree>& stream) {
-        m_treeSubscription = stream.listen(
-            [this](const FeedTree& tree) { showTree(tree); },
-            [this](const std::exception_ptr& error) { showError(describeException(error)); });
+        m_treeStream = stream;
+        m_treeSubscription =
+            m_treeStream.listen([this](const FeedTree& tree) { showTree(tree); },
+                                [this](const std::exception_ptr& error) { showError(error); });
     });
     follow(selectedProgramsProvider, [this](const QStringList& ids) {
         if (ids.size() == m_selectedCount) return;
@@ -54,6 +74,7 @@ ProgramsFeedViewModel::ProgramsFeedViewModel(QObject* parent)
 }
 
 void ProgramsFeedViewModel::showTree(const FeedTree& tree) {
+    m_busyRetry.stop();
     std::vector<KeyedListModel::Row> rows;
     for (const auto& category : tree) {
         const Category& c = category->category;
@@ -72,8 +93,20 @@ void ProgramsFeedViewModel::showTree(const FeedTree& tree) {
     setState(!tree.isEmpty(), QString());
 }
 
-void ProgramsFeedViewModel::showError(const QString& text) {
+void ProgramsFeedViewModel::showError(const std::exception_ptr& error) {
+    const QString text = describeException(error);
     setState(false, text.isEmpty() ? QStringLiteral("?") : text);
+    if (isBusy(error)) m_busyRetry.start();
+}
+
+void ProgramsFeedViewModel::retry() {
+    // The feed map met the same busy catalogue: it is read again, and with it the tree.
+    if (container().read(getFeedMapUsecaseProvider).hasError()) {
+        container().invalidate(getFeedMapUsecaseProvider);
+    }
+    m_treeSubscription =
+        m_treeStream.listen([this](const FeedTree& tree) { showTree(tree); },
+                            [this](const std::exception_ptr& error) { showError(error); });
 }
 
 void ProgramsFeedViewModel::setState(bool hasFeed, const QString& errorText) {

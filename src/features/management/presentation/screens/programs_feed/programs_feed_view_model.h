@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "core/async/stream.h"
@@ -75,12 +76,17 @@ Q_SIGNALS:
 
 private:
     void showTree(const FeedTree& tree);
-    void showError(const QString& text);
+    void showError(const std::exception_ptr& error);
+    /// Reads the catalogue again after it was found busy.
+    void retry();
     void setState(bool hasFeed, const QString& errorText);
     [[nodiscard]] std::shared_ptr<FeedController> controller() const;
 
     KeyedListModel m_feed;
+    Stream<FeedTree> m_treeStream;
     Subscription m_treeSubscription;
+    /// Runs while the catalogue reports busy (another program is writing to it).
+    QTimer m_busyRetry;
     bool m_hasFeed = false;
     QString m_errorText;
     int m_selectedCount = 0;

@@ -45,5 +45,37 @@ TEST_F(ParseScriptFileUsecaseTest, aScriptThatDoesNotParseEndsTheCallWithTheErro
     EXPECT_THROW((void)blockingWait(usecase.call(QStringLiteral("bad.vts"))), ScriptParseError);
 }
 
+TEST_F(ParseScriptFileUsecaseTest, aFileOverFourMebibytesIsRefusedWithItsSize) {
+    const QByteArray line("makedir -p x\n");
+    struct Case {
+        qint64 size;
+        const char* expected;  ///< empty: parsed
+    };
+    const qint64 limit = ParseScriptFileUsecase::kMaxFileBytes;
+    for (const Case& c : {Case{limit, ""}, Case{limit + 1, "4.0 MiB (4194305 bytes)"},
+                          Case{50 * 1024 * 1024, "50.0 MiB (52428800 bytes)"}}) {
+        SCOPED_TRACE(c.size);
+        QByteArray content = line.repeated(c.size / line.size());
+        content.append(QByteArray(c.size - content.size(), ' '));
+        ASSERT_TRUE(cwd.writeFile(QStringLiteral("big script.vts"), content));
+        if (*c.expected == 0) {
+            const auto result = blockingWait(usecase.call(QStringLiteral("big script.vts")));
+            ASSERT_TRUE(result.isSuccess());
+            EXPECT_EQ(result.value().size(), c.size / line.size());
+            continue;
+        }
+        try {
+            (void)blockingWait(usecase.call(QStringLiteral("big script.vts")));
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptParseError& error) {
+            EXPECT_EQ(error.filePath(), QStringLiteral("big script.vts"));
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.expected)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String("at most 4 MiB")))
+                << error.message().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -1,0 +1,51 @@
+// The feed on a catalogue that another program keeps busy: the window does not wait long on
+// its interface thread, says why there is no feed, and shows the feed once the file reads.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "core/providers/data_source_providers.h"
+#include "core/providers/provider_scope.h"
+#include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
+#include "unit/core/data/catalogue_test_support.h"
+
+namespace vantrel {
+namespace {
+
+using test::awaitTask;
+
+class ProgramsFeedBusyTest : public test::CatalogueTest {};
+
+TEST_F(ProgramsFeedBusyTest, aBusyCatalogueIsReadAgainEveryTwoSecondsUntilItReads) {
+    db().insert(db().categories(), test::category(QStringLiteral("tools")));
+    db().insert(db().programs(), test::program(QStringLiteral("editor"), QStringLiteral("tools")));
+    closeDatabase();
+
+    test::RawConnection holder(databasePath());
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    ProviderContainer container;
+    ProviderScope scope(container);
+    container.read(nativeDatabaseProvider)->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
+    QElapsedTimer blocked;
+    blocked.start();
+    ProgramsFeedViewModel feed;
+    ASSERT_TRUE(test::processEventsUntil([&] { return !feed.errorText().isEmpty(); }, 5000));
+    EXPECT_LT(blocked.elapsed(), 2000);
+    EXPECT_TRUE(feed.errorText().contains(QStringLiteral("busy")))
+        << feed.errorText().toStdString();
+    EXPECT_FALSE(feed.hasFeed());
+
+    // Still busy at the next try: the reason stays, and the tries go on.
+    test::processEventsUntil([] { return false; }, 2500);
+    EXPECT_FALSE(feed.hasFeed());
+    EXPECT_FALSE(feed.errorText().isEmpty());
+
+    holder.execute(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return feed.hasFeed(); }, 5000));
+    EXPECT_TRUE(feed.errorText().isEmpty());
+    EXPECT_EQ(feed.feed()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace vantrel
