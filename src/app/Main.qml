@@ -21,7 +21,8 @@ ApplicationWindow {
     // Set once a run in progress has been stopped for closing: the next close goes through.
     property bool closeConfirmed: false
 
-    // While an installation runs, closing asks first; "yes" stops the run, then closes.
+    // While an installation runs, closing asks first; "yes" stops the run, then closes. An
+    // entry with unsaved input asks save, discard or cancel first.
     onClosing: close => {
         if (window.closeConfirmed)
             return;
@@ -29,6 +30,9 @@ ApplicationWindow {
             close.accepted = false;
             // Opened once the close event has been handled, from the event loop.
             Qt.callLater(closeDialog.open);
+        } else if (unsavedChanges.hasUnsavedChanges()) {
+            close.accepted = false;
+            Qt.callLater(unsavedChanges.askBeforeLeaving);
         }
     }
 
@@ -40,6 +44,15 @@ ApplicationWindow {
         id: closeGuard
 
         onReadyToClose: {
+            window.closeConfirmed = true;
+            window.close();
+        }
+    }
+
+    UnsavedChangesViewModel {
+        id: unsavedChanges
+
+        onLeaveAllowed: {
             window.closeConfirmed = true;
             window.close();
         }

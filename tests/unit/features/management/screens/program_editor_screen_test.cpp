@@ -579,6 +579,28 @@ TEST_F(EditorScreen, unsavedInputIsAskedAboutWithSaveDiscardOrCancel) {
     EXPECT_EQ(storedProgram("scripted")->name(), "Scripted 2");
 }
 
+TEST_F(EditorScreen, closingTheWindowWithUnsavedInputAsksFirst) {
+    seed();
+    open("stored", "Stored");
+    type(item("programNameField"), "Stored 2");
+
+    // Cancel: the window stays open with the entry as typed.
+    m_harness.window().close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedCancelButton"); }));
+    EXPECT_TRUE(m_harness.window().isVisible());
+    m_harness.click(item("unsavedCancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("unsavedSaveButton"); }));
+    EXPECT_TRUE(m_harness.window().isVisible());
+    EXPECT_EQ(text(item("programNameField")), "Stored 2");
+
+    // Save: the entry is stored, then the window closes.
+    m_harness.window().close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    m_harness.click(item("unsavedSaveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_harness.window().isVisible(); }));
+    EXPECT_EQ(storedProgram("stored")->name(), "Stored 2");
+}
+
 TEST_F(EditorScreen, anEmptyCatalogueShowsTheChoosersPlaceholderAndHowToMakeACategory) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryCombo"); }));
     EXPECT_FALSE(item("categoryCombo").isEnabled());
