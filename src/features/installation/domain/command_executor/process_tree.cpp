@@ -18,7 +18,12 @@
 #include <csignal>
 #include <cstdint>
 #ifdef Q_OS_LINUX
+#include <dirent.h>
 #include <sys/prctl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #endif
 #endif
 
@@ -161,6 +166,42 @@ private:
 
     int m_fd = -1;
 };
+
+#ifdef Q_OS_LINUX
+
+/// Whether a process of the group still runs. Zombies count as ended: where no one collects
+/// the orphans (a container whose first process does not), they would stay forever.
+bool groupHasRunningMember(pid_t group) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return true;
+    bool running = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        char path[300];  // "/proc/" + a name of up to 255 bytes + "/stat"
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        FILE* file = std::fopen(path, "re");
+        if (!file) continue;
+        char text[512];
+        const size_t length = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        text[length] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold anything, so read after its end.
+        const char* close = std::strrchr(text, ')');
+        if (!close) continue;
+        char state = 0;
+        long parent = 0;
+        long processGroup = 0;
+        if (std::sscanf(close + 1, " %c %ld %ld", &state, &parent, &processGroup) != 3) continue;
+        if (processGroup == group && state != 'Z' && state != 'X') {
+            running = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return running;
+}
+
+#endif
 
 #endif
 
@@ -317,7 +358,13 @@ bool ProcessTree::alive() const {
     if (m_group == 0) return false;
     // A group exists while one process (a zombie included) belongs to it; its id is not
     // given to another group meanwhile.
-    return ::kill(-static_cast<pid_t>(m_group), 0) == 0 || errno == EPERM;
+    const auto group = static_cast<pid_t>(m_group);
+    if (::kill(-group, 0) != 0 && errno != EPERM) return false;
+#ifdef Q_OS_LINUX
+    return groupHasRunningMember(group);
+#else
+    return true;
+#endif
 }
 
 #endif

@@ -10,11 +10,13 @@
 #include "core/async/blocking_wait.h"
 #include "core/data/entities/commands/command_execute.h"
 #include "core/data/entities/commands/command_make_dir.h"
+#include "core/localization/translator.h"
 #include "core/providers/data_source_providers.h"
 #include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
+#include "features/installation/presentation/screens/installation_screen/installation_tree_model.h"
 #include "support/feed_ticks.h"
 #include "support/install_test_files.h"
 #include "support/main_window_harness.h"
@@ -138,7 +140,10 @@ TEST_F(InstallationWindowCloseTest, closingDuringARunAsksAndYesEndsTheProgramThe
     EXPECT_TRUE(testing::waitUntilEnded(child)) << "child " << child;
     const InteractableCommandPtr stopped = run->tree().first()->programs.first()->commands.first();
     EXPECT_EQ(stopped->executionState, ExecutionState::failed);
-    EXPECT_NE(dynamic_cast<const FailureStopped*>(stopped->failure.get()), nullptr);
+    ASSERT_NE(dynamic_cast<const FailureStopped*>(stopped->failure.get()), nullptr);
+    EXPECT_EQ(InstallationTreeModel::failureText(*stopped->failure,
+                                                 *harness.container().read(translatorProvider)),
+              "Ended when the installation was stopped.");
     EXPECT_FALSE(QDir("after").exists());
     EXPECT_FALSE(QDir("next").exists());
 }
