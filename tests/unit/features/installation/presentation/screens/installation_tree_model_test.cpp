@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "core/data/entities/commands/exit_code.h"
 #include "core/localization/localization_service.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
@@ -110,8 +111,7 @@ TEST_F(InstallationTreeModelTest, aSnapshotOfTheSameTreeChangesOnlyTheRowsWhoseS
     EXPECT_EQ(value(3, "failureText").toString(), "Exit code 3, expected 0.");
     EXPECT_EQ(model.executedCount(), 1);
 
-    // The last changes of an aborted run come without a snapshot: a refresh shows
-    // them.
+    // The last changes of an aborted run come without a snapshot: a refresh shows them.
     changes.clear();
     tree[0]->programs[0]->executionState = ExecutionState::executed;
     tree[0]->executionState = ExecutionState::aborted;
@@ -124,8 +124,7 @@ TEST_F(InstallationTreeModelTest, aSnapshotOfTheSameTreeChangesOnlyTheRowsWhoseS
     EXPECT_EQ(resets.size() + inserts.size() + removes.size(), 0);
 }
 
-/// "title shownState (stateText)" of each row, with the run's own state when it
-/// differs.
+/// "title shownState (stateText)" of each row, with the run's own state when it differs.
 QStringList shownLines(const InstallationTreeModel& model) {
     QStringList result;
     for (int row = 0; row < model.count(); ++row) {
@@ -161,8 +160,7 @@ TEST_F(InstallationTreeModelTest, aHeldCommandShowsItsProgramAndCategoryPausedUn
                                      "Make folder idle ()",
                                  }));
 
-    // Resumed: the held command starts, and so its program and category run
-    // again.
+    // Resumed: the held command starts, and so its program and category run again.
     tree[0]->programs[0]->commands[1]->executionState = ExecutionState::executing;
     model.show(FeedTree(tree.cbegin(), tree.cend()));
     EXPECT_EQ(shownLines(model).mid(0, 4), (QStringList{
@@ -244,6 +242,11 @@ TEST_F(InstallationTreeModelTest, eachFailureKindIsToldWithItsDetails) {
         {std::make_shared<FailureUnexpectedExitCode>(0, 3010), "Exit code 0, expected 3010."},
         {std::make_shared<FailureUnexpectedExitCode>(9, 0, true),
          "The program stopped abnormally; exit code 0 was expected."},
+        // Windows codes keep their 32 bits and are shown unsigned.
+        {std::make_shared<FailureUnexpectedExitCode>(3221225477u, 0),
+         "Exit code 3221225477, expected 0."},
+        {std::make_shared<FailureUnexpectedExitCode>(0, *exit_codes::parse(u"-1073741819")),
+         "Exit code 0, expected 3221225477."},
         {std::make_shared<FailureFileNotFound>("install\\setup files\\setup.exe"),
          "Not found: install\\setup files\\setup.exe"},
         {std::make_shared<FailureUnsupportedCommand>(CommandName::move),
