@@ -39,4 +39,10 @@ QString commandText(const BaseCommand& command) {
     return parts.join(QLatin1Char(' '));
 }
 
+std::optional<ExitCode> effectiveExitCode(const BaseCommand& command) {
+    const auto* execute = command.as<CommandExecute>();
+    if (!execute) return std::nullopt;
+    return execute->expectedExitCode().value_or(0);
+}
+
 }  // namespace vantrel

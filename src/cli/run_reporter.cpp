@@ -226,16 +226,26 @@ void RunReporter::writePlan(const FeedTree& tree, bool json) {
             for (qsizetype i = 0; i < program->commands.size(); ++i) {
                 ++commands;
                 const BaseCommand& command = program->commands.at(i)->command;
-                cli::line(json ? JsonMembers()
-                                     .add("event", "\"planned\"")
-                                     .add("category", jsonString(categoryName))
-                                     .add("program", jsonString(programName))
-                                     .add("position", QByteArray::number(i + 1))
-                                     .add("command", CommandJsonWriter::object(command))
-                                     .object()
-                               : (categoryName + separator() + programName + separator() +
-                                  QString::number(i + 1) + QLatin1Char(' ') + commandText(command))
-                                     .toUtf8());
+                // An exec command's plan says which exit code will count as success.
+                const std::optional<ExitCode> exitCode = effectiveExitCode(command);
+                if (json) {
+                    JsonMembers members;
+                    members.add("event", "\"planned\"")
+                        .add("category", jsonString(categoryName))
+                        .add("program", jsonString(programName))
+                        .add("position", QByteArray::number(i + 1))
+                        .add("command", CommandJsonWriter::object(command));
+                    if (exitCode) members.add("expectedExitCode", QByteArray::number(*exitCode));
+                    cli::line(members.object());
+                    continue;
+                }
+                QString text = categoryName + separator() + programName + separator() +
+                               QString::number(i + 1) + QLatin1Char(' ') + commandText(command);
+                if (exitCode) {
+                    text += QStringLiteral(" (expects exit code %1)")
+                                .arg(exit_codes::toText(*exitCode));
+                }
+                cli::line(text.toUtf8());
             }
         }
     }

@@ -396,6 +396,38 @@ TEST_F(VantrelCliInstallTest, dryRunPrintsThePlanInOrderAndRunsNothing) {
     EXPECT_FALSE(exists("second"));
 }
 
+TEST_F(VantrelCliInstallTest, dryRunShowsTheExitCodeEachExecExpects) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(
+            QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Setup"),
+            {exec(QStringLiteral("setup.exe")), exec(QStringLiteral("update.exe"), 3010),
+             // Given signed: the same code as 3221225477.
+             exec(QStringLiteral("driver.exe"), -1073741819), makeDir(QStringLiteral("logs"))});
+
+    const Finished text = run({"install", "--all", "--dry-run"});
+    EXPECT_EQ(text.exitCode, 0) << show(text);
+    EXPECT_EQ(text.lines(), (QList<QByteArray>{
+                                "Tools / Setup / 1 exec setup.exe (expects exit code 0)",
+                                "Tools / Setup / 2 exec update.exe (expects exit code 3010)",
+                                "Tools / Setup / 3 exec driver.exe (expects exit code 3221225477)",
+                                "Tools / Setup / 4 makedir logs",
+                                "Dry run: 1 program in 1 category, 4 commands; nothing was run",
+                            }));
+
+    const Finished json = run({"install", "--all", "--dry-run", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << show(json);
+    const QList<QJsonObject> events = json.objects();
+    ASSERT_EQ(events.size(), 5) << show(json);
+    EXPECT_EQ(events[0]["expectedExitCode"].toInteger(-1), 0);
+    EXPECT_EQ(events[1]["expectedExitCode"].toInteger(-1), 3010);
+    EXPECT_EQ(events[2]["expectedExitCode"].toInteger(-1), 3221225477LL);
+    EXPECT_FALSE(events[3].contains("expectedExitCode"));
+    // The command itself says what is stored: no code, or the code as its unsigned value.
+    EXPECT_TRUE(events[0]["command"].toObject()["expectedExitCode"].isNull());
+    EXPECT_EQ(events[2]["command"].toObject()["expectedExitCode"].toInteger(-1), 3221225477LL);
+}
+
 TEST_F(VantrelCliInstallTest, wrongUsageAndUnknownNamesExitWith64AndRunNothing) {
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Tools"))

@@ -1,6 +1,7 @@
 // The installation page in both languages and at the smallest window size: mid-run (running,
-// done, failed with its reason), paused, after an abort, after an error, when it could not
-// start, and at the countdown after a normal end.
+// done, failed with its reason), paused (the held command with its program and category),
+// after an abort, stopped by an error, when it could not start, and at the countdown after a
+// normal end.
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/data/entities/script_file.h"
 #include "core/providers/data_source_providers.h"
+#include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "screenshots/scene_registry.h"
@@ -39,6 +41,19 @@ bool writeFile(const QString& path, const QByteArray& content, bool executable =
     return true;
 }
 
+/// Makes folders, except "explode", where it fails as a fault of Vantrel itself would.
+class ExplodingMakeDir : public vantrel::CommandExecutorMakeDir {
+public:
+    QCoro::Task<vantrel::InstallResult<vantrel::CommandMakeDir>> call(
+        vantrel::CommandMakeDir command) override {
+        if (command.targetDirectory().path() == QStringLiteral("explode")) {
+            throw std::runtime_error("the folder table is corrupt");
+        }
+        auto made = CommandExecutorMakeDir::call(command);
+        co_return co_await made;
+    }
+};
+
 class Scene {
 public:
     Scene(const QDir& out, const Locale& locale, QString suffix, QSize size)
@@ -47,6 +62,12 @@ public:
                                   vantrel::InstallationTimings{20ms, 1000ms});
     }
 
+    /// Make-directory commands to "explode" end the run with an error.
+    void explodeOnMakeDir() {
+        m_harness.container().overrideWithValue(
+            vantrel::commandExecutorMakeDirProvider,
+            std::shared_ptr<vantrel::CommandExecutorMakeDir>(std::make_shared<ExplodingMakeDir>()));
+    }
     void category(const QString& id, const QString& name) {
         vantrel::blockingWait(m_harness.container()
                                   .read(vantrel::categoryDataSourceProvider)
@@ -200,23 +221,29 @@ bool renderEnd(const QDir& out, const Locale& locale, const QString& suffix, QSi
     return ok && scene.save(QStringLiteral("countdown"));
 }
 
-bool renderError(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+bool renderStopped(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     Scene scene(out, locale, suffix, size);
-    writeFile(QStringLiteral("installers/readme.txt"), "read me");
+    scene.explodeOnMakeDir();
     scene.category(QStringLiteral("office"), QStringLiteral("Office and productivity tools"));
     scene.program(
         QStringLiteral("editor"), QStringLiteral("office"), QStringLiteral("Text editor"),
         {vantrel::CommandMakeDir("", "editor", 0,
                                  FileSystemEntity::directory(QStringLiteral("programs"))),
-         vantrel::CommandCopy(
-             "", "editor", 1, FileSystemEntity::file(QStringLiteral("installers/readme.txt")),
-             FileSystemEntity::file(
-                 QDir::toNativeSeparators(QStringLiteral("folder that is not there/readme.txt")))),
+         vantrel::CommandMakeDir("", "editor", 1,
+                                 FileSystemEntity::directory(QStringLiteral("explode"))),
          vantrel::CommandMakeDir("", "editor", 2,
                                  FileSystemEntity::directory(QStringLiteral("programs/x")))});
-    scene.open({QStringLiteral("editor")});
+    scene.program(QStringLiteral("spelling"), QStringLiteral("office"),
+                  QStringLiteral("Spelling dictionaries"),
+                  {vantrel::CommandMakeDir("", "spelling", 0,
+                                           FileSystemEntity::directory(QStringLiteral("dicts")))});
+    scene.category(QStringLiteral("sound"), QStringLiteral("Sound and video"));
+    scene.program(QStringLiteral("player"), QStringLiteral("sound"), QStringLiteral("Media player"),
+                  {vantrel::CommandMakeDir("", "player", 0,
+                                           FileSystemEntity::directory(QStringLiteral("player")))});
+    scene.open({QStringLiteral("editor"), QStringLiteral("spelling"), QStringLiteral("player")});
     bool ok = scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
-    return ok && scene.save(QStringLiteral("error"));
+    return ok && scene.save(QStringLiteral("stopped"));
 }
 
 bool renderNotStarted(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
@@ -248,7 +275,7 @@ bool renderInstallation(const QDir& out) {
     for (const Variant& v : variants) {
         ok = renderRunAndAbort(out, v.locale, v.suffix, v.size) && ok;
         ok = renderEnd(out, v.locale, v.suffix, v.size) && ok;
-        ok = renderError(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderStopped(out, v.locale, v.suffix, v.size) && ok;
         ok = renderNotStarted(out, v.locale, v.suffix, v.size) && ok;
     }
     return ok;

@@ -5,6 +5,7 @@
 
 #include "core/data/entities/commands/command_fields.h"
 #include "core/data/entities/commands/command_name.h"
+#include "core/data/entities/commands/exit_code.h"
 #include "core/data/entities/file_system_entity.h"
 
 namespace vantrel {
@@ -16,14 +17,16 @@ public:
 
     CommandExecute() = default;
     CommandExecute(QString id, QString fkProgramId, int index, FileSystemEntity executableFile,
-                   std::optional<int> expectedExitCode, QStringList arguments)
+                   std::optional<ExitCode> expectedExitCode, QStringList arguments)
         : CommandFields(std::move(id), std::move(fkProgramId), index),
           m_executableFile(std::move(executableFile)),
           m_expectedExitCode(expectedExitCode),
           m_arguments(std::move(arguments)) {}
 
     [[nodiscard]] const FileSystemEntity& executableFile() const { return m_executableFile; }
-    [[nodiscard]] std::optional<int> expectedExitCode() const { return m_expectedExitCode; }
+    /// The code that counts as success; nothing means 0. Codes written signed are kept as the
+    /// unsigned value with the same 32 bits, so -1073741819 and 3221225477 are equal.
+    [[nodiscard]] std::optional<ExitCode> expectedExitCode() const { return m_expectedExitCode; }
     [[nodiscard]] const QStringList& arguments() const { return m_arguments; }
 
     [[nodiscard]] CommandExecute copyCommandWith(std::optional<QString> id = {},
@@ -37,7 +40,7 @@ public:
 
 private:
     FileSystemEntity m_executableFile;
-    std::optional<int> m_expectedExitCode;
+    std::optional<ExitCode> m_expectedExitCode;
     QStringList m_arguments;
 };
 

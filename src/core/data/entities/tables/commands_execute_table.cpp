@@ -1,5 +1,6 @@
 #include "core/data/entities/tables/commands_execute_table.h"
 
+#include "core/data/database/invalid_data_error.h"
 #include "core/data/entities/tables/command_columns.h"
 #include "core/type_converters/file_type_converter.h"
 #include "core/type_converters/id_to_uuid_converter.h"
@@ -44,14 +45,25 @@ SqlRow CommandsExecuteTable::toRow(const CommandExecute& command) {
             StringListTypeConverter::toSql(command.arguments())};
 }
 
+std::optional<ExitCode> CommandsExecuteTable::exitCodeFromSql(std::optional<qint64> stored) {
+    if (!stored) return std::nullopt;
+    // Older builds stored the code as a signed 32-bit value, newer ones the unsigned value:
+    // both are the same code.
+    const std::optional<ExitCode> code = exit_codes::fromInteger(*stored);
+    if (!code) {
+        const QString column = QStringLiteral("expected_exit_code");
+        throw InvalidDataError(column,
+                               QStringLiteral("Cannot read column %1: %2 is not an exit "
+                                              "code (%3)")
+                                   .arg(column, QString::number(*stored), exit_codes::rangeText()));
+    }
+    return code;
+}
+
 CommandExecute CommandsExecuteTable::fromRow(const Statement& row) {
-    const auto code = row.optionalInteger(4);
-    return {IdToUuidConverter::fromSql(row.text(0)),
-            row.text(1),
-            static_cast<int>(row.integer(2)),
-            FileTypeConverter::fromSql(row.text(3)),
-            code ? std::optional<int>(static_cast<int>(*code)) : std::nullopt,
-            StringListTypeConverter::fromSql(row.text(5))};
+    return {IdToUuidConverter::fromSql(row.text(0)), row.text(1),
+            static_cast<int>(row.integer(2)),        FileTypeConverter::fromSql(row.text(3)),
+            exitCodeFromSql(row.optionalInteger(4)), StringListTypeConverter::fromSql(row.text(5))};
 }
 
 }  // namespace vantrel

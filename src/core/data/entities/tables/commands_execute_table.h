@@ -14,6 +14,9 @@ public:
     [[nodiscard]] static const TableInfo& info();
     [[nodiscard]] static SqlRow toRow(const CommandExecute& command);
     [[nodiscard]] static CommandExecute fromRow(const Statement& row);
+    /// A stored expected exit code: the unsigned value this build writes, or the signed one
+    /// older builds wrote. InvalidDataError for a value no 32-bit code has.
+    [[nodiscard]] static std::optional<ExitCode> exitCodeFromSql(std::optional<qint64> stored);
 };
 
 }  // namespace vantrel

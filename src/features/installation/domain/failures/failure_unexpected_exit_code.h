@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "core/data/entities/commands/exit_code.h"
 #include "features/installation/domain/failures/install_failure.h"
 
 namespace vantrel {
@@ -8,21 +11,30 @@ namespace vantrel {
 class FailureUnexpectedExitCode final : public InstallFailure {
 public:
     /// `crashed`: the process did not end by itself, so `exitCode` tells nothing.
-    FailureUnexpectedExitCode(int exitCode, int expectedExitCode, bool crashed = false)
+    FailureUnexpectedExitCode(ExitCode exitCode, ExitCode expectedExitCode, bool crashed = false)
         : m_exitCode(exitCode), m_expectedExitCode(expectedExitCode), m_crashed(crashed) {}
+
+    /// How a process ended, judged against the code it was expected to return: nothing when
+    /// it returned that code, the failure otherwise. `exitCode` and `normalExit` are what
+    /// QProcess reports. Codes are compared as unsigned 32-bit values, so a code written
+    /// signed matches the same code returned unsigned; a code above 255 never matches a POSIX
+    /// process, whose codes are 0 to 255.
+    [[nodiscard]] static std::shared_ptr<FailureUnexpectedExitCode> judge(ExitCode expected,
+                                                                          int exitCode,
+                                                                          bool normalExit);
 
     [[nodiscard]] QString toString() const override;
 
     /// The exit code the process returned; meaningless when crashed().
-    [[nodiscard]] int exitCode() const { return m_exitCode; }
+    [[nodiscard]] ExitCode exitCode() const { return m_exitCode; }
     /// The exit code the command expected.
-    [[nodiscard]] int expectedExitCode() const { return m_expectedExitCode; }
+    [[nodiscard]] ExitCode expectedExitCode() const { return m_expectedExitCode; }
     /// Whether the process ended abnormally (killed, crashed) instead of returning a code.
     [[nodiscard]] bool crashed() const { return m_crashed; }
 
 private:
-    int m_exitCode;
-    int m_expectedExitCode;
+    ExitCode m_exitCode;
+    ExitCode m_expectedExitCode;
     bool m_crashed;
 };
 

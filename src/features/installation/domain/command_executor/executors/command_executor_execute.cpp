@@ -106,12 +106,12 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
         co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureStopped>());
     }
 
-    const int expected = command.expectedExitCode().value_or(0);
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == expected) {
-        co_return InstallResult<CommandExecute>::success(std::move(command));
+    if (auto failure = FailureUnexpectedExitCode::judge(
+            command.expectedExitCode().value_or(0), process.exitCode(),
+            process.exitStatus() == QProcess::NormalExit)) {
+        co_return InstallResult<CommandExecute>::failure(std::move(failure));
     }
-    co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureUnexpectedExitCode>(
-        process.exitCode(), expected, process.exitStatus() != QProcess::NormalExit));
+    co_return InstallResult<CommandExecute>::success(std::move(command));
 }
 
 }  // namespace vantrel

@@ -27,6 +27,8 @@ InstallationScreenViewModel::InstallationScreenViewModel(QObject* parent)
     });
     follow(installationErrorTextProvider, [this](const QString& text) {
         m_errorText = text;
+        // A run that stopped on an error leaves nothing under way: its nodes show "stopped".
+        m_tree->setRunStopped(!text.isEmpty() && m_controller && m_controller->runStarted());
         Q_EMIT stateChanged();
     });
     follow(programsToInstallProvider, [this](const Stream<FeedTree>& stream) { listenTo(stream); });

@@ -59,6 +59,26 @@ QString refusalKey(RefusalReason reason) {
     return QString();
 }
 
+/// Whether the program's command is held by a pause.
+bool holdsPausedCommand(const InteractableProgram& program) {
+    for (const InteractableCommandPtr& command : program.commands) {
+        if (command->executionState == ExecutionState::paused) return true;
+        if (command->executionState == ExecutionState::idle) break;
+    }
+    return false;
+}
+
+/// Whether a command of the category is held by a pause.
+bool holdsPausedCommand(const InteractableCategory& category) {
+    for (const InteractableProgramPtr& program : category.programs) {
+        if (program->executionState == ExecutionState::executing && holdsPausedCommand(*program)) {
+            return true;
+        }
+        if (program->executionState == ExecutionState::idle) break;
+    }
+    return false;
+}
+
 bool settled(ExecutionState state, bool command) {
     if (command) return state == ExecutionState::executed || state == ExecutionState::failed;
     return state == ExecutionState::executed;
@@ -67,8 +87,8 @@ bool settled(ExecutionState state, bool command) {
 }  // namespace
 
 InstallationTreeModel::InstallationTreeModel(QObject* parent)
-    : KeyedListModel({"nodeKind", "depth", "title", "iconSource", "executionState", "stateText",
-                      "details", "failureText"},
+    : KeyedListModel({"nodeKind", "depth", "title", "iconSource", "executionState", "shownState",
+                      "stateText", "details", "failureText"},
                      parent) {}
 
 void InstallationTreeModel::setTranslator(std::shared_ptr<Translator> translator) {
@@ -144,6 +164,28 @@ void InstallationTreeModel::refresh() {
     }
 }
 
+void InstallationTreeModel::setRunStopped(bool stopped) {
+    if (stopped == m_runStopped) return;
+    m_runStopped = stopped;
+    for (size_t i = 0; i < m_nodes.size(); ++i) update(i);
+}
+
+QString InstallationTreeModel::shownStateOf(const Node& node) const {
+    const ExecutionState state = node.item->executionState;
+    const bool underWay = state == ExecutionState::executing || state == ExecutionState::paused;
+    if (m_runStopped && underWay) return QStringLiteral("stopped");
+    if (state == ExecutionState::executing) {
+        const bool held =
+            node.kind == Kind::program
+                ? holdsPausedCommand(static_cast<const InteractableProgram&>(*node.item))
+            : node.kind == Kind::category
+                ? holdsPausedCommand(static_cast<const InteractableCategory&>(*node.item))
+                : false;
+        if (held) return executionStateName(ExecutionState::paused);
+    }
+    return executionStateName(state);
+}
+
 void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
     m_tree = FeedTree(snapshot.cbegin(), snapshot.cend());
     m_nodes.clear();
@@ -155,6 +197,7 @@ void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
     m_executedCount = 0;
     std::vector<Row> rows;
     auto add = [&](Node node, QString key, int depth, QString title) {
+        node.shown = shownStateOf(node);
         if (node.kind == Kind::command) {
             ++m_commandCount;
             if (node.state == ExecutionState::executed) ++m_executedCount;
@@ -167,16 +210,20 @@ void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
     for (const InteractableCategoryPtr& category : m_tree) {
         const QString categoryKey = QStringLiteral("c/") + category->category.id();
         m_categoryIndexes.push_back(m_nodes.size());
-        add(Node{Kind::category, category.get(), nullptr, category->executionState, nullptr},
+        add(Node{Kind::category, category.get(), nullptr, category->executionState, nullptr, {}},
             categoryKey, 0, category->category.categoryName());
         for (const InteractableProgramPtr& program : category->programs) {
             const QString programKey = categoryKey + QStringLiteral("/p/") + program->program.id();
-            add(Node{Kind::program, program.get(), nullptr, program->executionState, nullptr},
+            add(Node{Kind::program, program.get(), nullptr, program->executionState, nullptr, {}},
                 programKey, 1, program->program.name());
             for (qsizetype c = 0; c < program->commands.size(); ++c) {
                 const InteractableCommandPtr& command = program->commands.at(c);
-                add(Node{Kind::command, command.get(), command.get(), command->executionState,
-                         command->failure.get()},
+                add(Node{Kind::command,
+                         command.get(),
+                         command.get(),
+                         command->executionState,
+                         command->failure.get(),
+                         {}},
                     programKey + QStringLiteral("/") + QString::number(c), 2, QString());
             }
         }
@@ -242,21 +289,23 @@ QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
     const QString state = executionStateName(node.state);
     const QString stateText = node.state == ExecutionState::idle
                                   ? QString()
-                                  : text(QStringLiteral("executionState.") + state);
-    return {kind, depth, shownTitle, icon, state, stateText, details, failure};
+                                  : text(QStringLiteral("executionState.") + node.shown);
+    return {kind, depth, shownTitle, icon, state, node.shown, stateText, details, failure};
 }
 
 bool InstallationTreeModel::update(size_t index) {
     Node& node = m_nodes[index];
     const ExecutionState state = node.item->executionState;
     const InstallFailure* failure = node.command != nullptr ? node.command->failure.get() : nullptr;
-    if (state == node.state && failure == node.failure) return false;
+    QString shown = shownStateOf(node);
+    if (state == node.state && failure == node.failure && shown == node.shown) return false;
     if (node.kind == Kind::command) {
         if (node.state == ExecutionState::executed) --m_executedCount;
         if (state == ExecutionState::executed) ++m_executedCount;
     }
     node.state = state;
     node.failure = failure;
+    node.shown = std::move(shown);
     updateRow(m_keys[index], valuesOf(node, m_depths[index], m_titles[index]));
     return true;
 }

@@ -15,6 +15,11 @@ class InstallFailure;
 /// node, depth first, with the node's depth, icon, title, state and (for a command) its detail
 /// lines and the reason it failed. A snapshot of the same tree changes only the rows of the
 /// nodes whose state changed; only the nodes the run can still change are looked at.
+///
+/// Each row has the run's own state of its node ("executionState") and the state the page
+/// shows ("shownState", with its text "stateText"), which tells two things the run's states
+/// do not: a program and a category whose command is held by a pause show "paused", and
+/// after the run has stopped on an error, the nodes it left under way show "stopped".
 class InstallationTreeModel : public KeyedListModel {
     Q_OBJECT
 public:
@@ -28,6 +33,9 @@ public:
     void show(const FeedTree& snapshot);
     /// Looks again at the nodes shown, for state changes the run made without a snapshot.
     void refresh();
+    /// Whether the run has stopped on an error, so that nothing shown is still under way.
+    void setRunStopped(bool stopped);
+    [[nodiscard]] bool runStopped() const { return m_runStopped; }
 
     /// The command nodes of the tree shown.
     [[nodiscard]] int commandCount() const { return m_commandCount; }
@@ -48,6 +56,7 @@ private:
         const InteractableCommand* command;  // for command nodes
         ExecutionState state;
         const InstallFailure* failure;
+        QString shown;  ///< the state shown, a name of ExecutionState or "stopped"
     };
 
     void rebuild(const FeedTree& snapshot);
@@ -56,6 +65,8 @@ private:
     [[nodiscard]] QVariantList valuesOf(const Node& node, int depth, const QString& title) const;
     /// Updates the row of nodes[index] if its node's state changed; true if it did.
     bool update(size_t index);
+    /// The state the page shows for node, from the states of the run's nodes now.
+    [[nodiscard]] QString shownStateOf(const Node& node) const;
 
     std::shared_ptr<Translator> m_translator;
     FeedTree m_tree;  // keeps the nodes shown alive
@@ -68,6 +79,7 @@ private:
     size_t m_frontier = 0;
     int m_commandCount = 0;
     int m_executedCount = 0;
+    bool m_runStopped = false;
 };
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include "features/management/domain/command_parser/parsers/command_parser_execute.h"
 
-#include <limits>
+#include "core/data/entities/commands/exit_code.h"
+#include "features/management/domain/command_parser/script_parse_error.h"
 
 namespace vantrel {
 
@@ -9,22 +10,18 @@ const OptionDefinition kPath{QStringLiteral("path"), QLatin1Char('p')};
 const OptionDefinition kExitCode{QStringLiteral("exit-code"), QLatin1Char('c')};
 const OptionDefinition kArgument{QStringLiteral("argument"), QLatin1Char('a'), true, true};
 
-/// An optionally signed run of decimal digits that fits an int; anything else is 0.
-int exitCodeOf(QStringView text) {
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text.front() == QLatin1Char('-');
-    if (!text.isEmpty() && (negative || text.front() == QLatin1Char('+'))) i = 1;
-    if (i == text.size()) return 0;
-    qint64 magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return 0;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1) return 0;
+/// The value of "--exit-code": empty (the form's empty field) is 0; otherwise a written exit
+/// code (exit_codes::parse), anything else is refused.
+ExitCode exitCodeOf(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const std::optional<ExitCode> code = exit_codes::parse(text);
+    if (!code) {
+        throw ScriptParseError(
+            QStringLiteral("invalid exit code \"%1\" for \"--%2\" (\"-%3\"): an "
+                           "exit code is %4")
+                .arg(text, kExitCode.longName, kExitCode.shortName, exit_codes::rangeText()));
     }
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(value);
+    return *code;
 }
 }  // namespace
 

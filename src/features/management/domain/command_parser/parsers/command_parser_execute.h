@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Reads "exec --path P [--exit-code N] [--argument A,B ...]".
+/// Reads "exec --path P [--exit-code N] [--argument A,B ...]". N is an exit code as
+/// exit_codes::parse reads it (empty means 0); any other N is a ScriptParseError.
 class CommandParserExecute : public CommandParser<CommandExecute> {
 public:
     using CommandParser::CommandParser;

@@ -1,5 +1,6 @@
 #include "features/management/presentation/command_forms/forms/command_form_execute.h"
 
+#include "core/data/entities/commands/exit_code.h"
 #include "core/localization/translator.h"
 #include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
 
@@ -65,10 +66,18 @@ const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFiel
     }};
 
 const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider{
-    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose, [](Ref&) {
+    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        auto translator = ref.watch(translatorProvider);
+        // Empty is allowed (it means 0); digits only are typed, so what can be wrong is a
+        // value that no 32-bit exit code has.
+        KeyedCommandField::Validator exitCodeValidator =
+            [translator](const QString& text) -> std::optional<QString> {
+            if (text.isEmpty() || exit_codes::parse(text)) return std::nullopt;
+            return translator->tr(QStringLiteral("errorInvalidExitCode"));
+        };
         return std::make_shared<TextCommandField>(QStringLiteral("--exit-code"),
                                                   std::make_shared<TextEditingController>(),
-                                                  KeyedCommandField::Validator{}, QString(), true);
+                                                  std::move(exitCodeValidator), QString(), true);
     }};
 
 const Provider<std::shared_ptr<GroupEditableCommandField>>

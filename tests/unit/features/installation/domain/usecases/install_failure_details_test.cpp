@@ -91,7 +91,7 @@ TEST_F(InstallFailureDetailsTest, anUnexpectedExitCodeKeepsTheCodeReturnedAndThe
         EXPECT_EQ(failure->exitCode(), c.returned) << c.index;
         EXPECT_EQ(failure->expectedExitCode(), c.expected) << c.index;
         EXPECT_FALSE(failure->crashed()) << c.index;
-        EXPECT_EQ(failure->toString(), "FailureUnexpectedExitCode");
+        EXPECT_TRUE(failure->toString().startsWith("FailureUnexpectedExitCode(")) << c.index;
     }
     EXPECT_EQ(commandAt(tree, 2)->executionState, ExecutionState::executed);
     EXPECT_EQ(commandAt(tree, 2)->failure, nullptr);

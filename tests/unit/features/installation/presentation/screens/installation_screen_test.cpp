@@ -14,6 +14,7 @@
 #include "core/data/entities/script_file.h"
 #include "core/providers/data_source_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
@@ -105,6 +106,30 @@ protected:
     [[nodiscard]] QString stateOf(const QString& title) const {
         const int row = rowOf(title);
         return row < 0 ? QStringLiteral("(none)") : stateAt(row);
+    }
+    /// The state the page shows for the first row titled title, and its text as drawn.
+    [[nodiscard]] QString shownOf(const QString& title) const {
+        const int row = rowOf(title);
+        if (row < 0) return QStringLiteral("(none)");
+        return viewModel()->treeModel().valueAt(row, "shownState").toString();
+    }
+    [[nodiscard]] QString drawnStateOf(const QString& title) const {
+        const int row = rowOf(title);
+        QQuickItem& tree = item("installationTree");
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(&tree, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                                  Q_ARG(int, row));
+        QQuickItem* label = testing::findItemBelow(delegate, QStringLiteral("nodeState"));
+        return label ? label->property("text").toString() : QStringLiteral("(not drawn)");
+    }
+    [[nodiscard]] QString drawnStateColourOf(const QString& title) const {
+        const int row = rowOf(title);
+        QQuickItem& tree = item("installationTree");
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(&tree, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                                  Q_ARG(int, row));
+        QQuickItem* label = testing::findItemBelow(delegate, QStringLiteral("nodeState"));
+        return label ? label->property("color").value<QColor>().name() : QString();
     }
     [[nodiscard]] QString countdownColour() const {
         return item("countdownBar").property("color").value<QColor>().name();
@@ -224,7 +249,8 @@ TEST_F(InstallationScreenTest, pauseResumeAndAbortFollowTheUsersAnswers) {
     EXPECT_EQ(status(), InstallStatus::paused);
     ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationMessage"); }));
     EXPECT_EQ(text("cancelInstallationMessage"),
-              "The installation stops after the command that is running now. Programs already "
+              "The program being installed now runs its remaining commands to the end; then the "
+              "installation stops, and the programs after it are not installed. Programs already "
               "installed stay installed.");
     press("cancelInstallationNo");
     ASSERT_TRUE(waitFor([&] { return !shown("cancelInstallationMessage"); }));
@@ -249,6 +275,33 @@ TEST_F(InstallationScreenTest, pauseResumeAndAbortFollowTheUsersAnswers) {
     EXPECT_EQ(countdownColour(), "#d13438");
     EXPECT_LT(item("installationProgress").property("value").toDouble(), 100.0);
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+TEST_F(InstallationScreenTest, whilePausedTheHeldCommandsProgramAndCategoryShowPaused) {
+    testing::writeShellScript("slow.sh", "sleep 0.15\n");
+    addProgram("first", "First", slowCommands("first", 8));
+    addProgram("second", "Second", slowCommands("second", 1));
+    tick({"first", "second"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return stateOf("First") == "executing"; }));
+
+    press("pauseResumeButton");
+    ASSERT_TRUE(waitFor([&] { return shownOf("First") == "paused"; }));
+    EXPECT_EQ(shownOf("TOOLS"), "paused");
+    EXPECT_EQ(drawnStateOf("First"), "(paused)");
+    EXPECT_EQ(drawnStateOf("TOOLS"), "(paused)");
+    EXPECT_EQ(drawnStateColourOf("First"), "#323130");
+    // The run's own states are the run's.
+    EXPECT_EQ(stateOf("First"), "executing");
+    EXPECT_EQ(stateOf("TOOLS"), "executing");
+    EXPECT_EQ(shownOf("Second"), "idle");
+    EXPECT_EQ(drawnStateOf("Second"), "()");
+
+    press("pauseResumeButton");
+    ASSERT_TRUE(waitFor([&] { return shownOf("First") == "executing"; }));
+    EXPECT_EQ(drawnStateOf("First"), "(running)");
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    EXPECT_EQ(drawnStateOf("TOOLS"), "(done)");
 }
 
 TEST_F(InstallationScreenTest, theBackButtonAsksTheSameQuestionWithoutPausing) {
@@ -308,6 +361,54 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
     EXPECT_TRUE(text("countdownText").startsWith("The installation stopped because of an error"));
     EXPECT_FALSE(QFileInfo::exists("never"));
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+/// Makes folders, except "explode", where it fails as a fault of Vantrel itself would.
+class ExplodingMakeDir : public CommandExecutorMakeDir {
+public:
+    QCoro::Task<InstallResult<CommandMakeDir>> call(CommandMakeDir command) override {
+        if (command.targetDirectory().path() == QStringLiteral("explode")) {
+            throw std::runtime_error("the folder table is corrupt");
+        }
+        auto made = CommandExecutorMakeDir::call(command);
+        co_return co_await made;
+    }
+};
+
+TEST_F(InstallationScreenTest, aRunStoppedByAnErrorShowsWhatWasUnderWayStoppedNeverRunning) {
+    harness.container().overrideWithValue(
+        commandExecutorMakeDirProvider,
+        std::shared_ptr<CommandExecutorMakeDir>(std::make_shared<ExplodingMakeDir>()));
+    addProgram("editor", "Editor",
+               {CommandMakeDir("", "editor", 0, FileSystemEntity::directory("one")),
+                CommandMakeDir("", "editor", 1, FileSystemEntity::directory("explode")),
+                CommandMakeDir("", "editor", 2, FileSystemEntity::directory("never"))});
+    addProgram("later", "Later",
+               {CommandMakeDir("", "later", 0, FileSystemEntity::directory("l"))});
+    addProgram("other", "Other", {CommandMakeDir("", "other", 0, FileSystemEntity::directory("o"))},
+               ProgramCommandStorageType::persistent, "zzz");
+    tick({"editor", "later", "other"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_TRUE(waitFor([&] { return shownOf("Editor") == "stopped"; }));
+
+    const InstallationTreeModel& tree = viewModel()->treeModel();
+    const int failed = rowOf("Make folder") + 1;
+    EXPECT_EQ(tree.valueAt(failed, "shownState").toString(), "failed");
+    EXPECT_EQ(tree.valueAt(failed + 1, "shownState").toString(), "idle");
+    EXPECT_EQ(shownOf("TOOLS"), "stopped");
+    EXPECT_EQ(drawnStateOf("Editor"), "(stopped)");
+    EXPECT_EQ(drawnStateOf("TOOLS"), "(stopped)");
+    EXPECT_EQ(drawnStateColourOf("Editor"), "#a4262c");
+    EXPECT_EQ(shownOf("Later"), "idle");
+    EXPECT_EQ(shownOf("ZZZ"), "idle");
+    EXPECT_EQ(shownOf("Other"), "idle");
+    // The run's own states stay as the run left them.
+    EXPECT_EQ(stateOf("Editor"), "executing");
+    EXPECT_TRUE(text("installationErrorText").contains("the folder table is corrupt"))
+        << text("installationErrorText").toStdString();
+    EXPECT_FALSE(QFileInfo::exists("never"));
+    EXPECT_FALSE(QFileInfo::exists("l"));
 }
 
 TEST_F(InstallationScreenTest, aBrokenScriptShowsItsErrorAndBackReturnsAtOnce) {

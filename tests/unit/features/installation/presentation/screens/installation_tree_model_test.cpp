@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "core/data/entities/commands/exit_code.h"
 #include "core/localization/localization_service.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
@@ -125,6 +126,105 @@ TEST_F(InstallationTreeModelTest, aSnapshotOfTheSameTreeChangesOnlyTheRowsWhoseS
     EXPECT_EQ(resets.size() + inserts.size() + removes.size(), 0);
 }
 
+/// "title shownState (stateText)" of each row, with the run's own state when it differs.
+QStringList shownLines(const InstallationTreeModel& model) {
+    QStringList result;
+    for (int row = 0; row < model.count(); ++row) {
+        const QString run = model.valueAt(row, "executionState").toString();
+        const QString shown = model.valueAt(row, "shownState").toString();
+        result << QStringLiteral("%1 %2%3 (%4)")
+                      .arg(model.valueAt(row, "title").toString(), shown,
+                           run == shown ? QString() : QStringLiteral(" [run: %1]").arg(run),
+                           model.valueAt(row, "stateText").toString());
+    }
+    return result;
+}
+
+TEST_F(InstallationTreeModelTest, aHeldCommandShowsItsProgramAndCategoryPausedUntilItRuns) {
+    const FeedTree tree =
+        makeTree({{"A", {{"p1", {"a1", "a2"}}, {"p2", {"b1"}}}}, {"B", {{"p3", {"c1"}}}}});
+    model.show(tree);
+    tree[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->commands[0]->executionState = ExecutionState::executed;
+    tree[0]->programs[0]->commands[1]->executionState = ExecutionState::paused;
+    model.show(FeedTree(tree.cbegin(), tree.cend()));
+
+    EXPECT_EQ(shownLines(model), (QStringList{
+                                     "A paused [run: executing] (paused)",
+                                     "p1 paused [run: executing] (paused)",
+                                     "Make folder executed (done)",
+                                     "Make folder paused (paused)",
+                                     "p2 idle ()",
+                                     "Make folder idle ()",
+                                     "B idle ()",
+                                     "p3 idle ()",
+                                     "Make folder idle ()",
+                                 }));
+
+    // Resumed: the held command starts, and so its program and category run again.
+    tree[0]->programs[0]->commands[1]->executionState = ExecutionState::executing;
+    model.show(FeedTree(tree.cbegin(), tree.cend()));
+    EXPECT_EQ(shownLines(model).mid(0, 4), (QStringList{
+                                               "A executing (running)",
+                                               "p1 executing (running)",
+                                               "Make folder executed (done)",
+                                               "Make folder executing (running)",
+                                           }));
+}
+
+TEST_F(InstallationTreeModelTest, aRunStoppedByAnErrorShowsWhatWasUnderWayStoppedAndTheRestIdle) {
+    const FeedTree tree =
+        makeTree({{"A", {{"p1", {"a1", "a2", "a3"}}, {"p2", {"b1"}}}}, {"B", {{"p3", {"c1"}}}}});
+    model.show(tree);
+    // The run marks the command under way failed and ends with its error.
+    tree[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->commands[0]->executionState = ExecutionState::executed;
+    tree[0]->programs[0]->commands[1]->executionState = ExecutionState::failed;
+    model.show(FeedTree(tree.cbegin(), tree.cend()));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    model.setRunStopped(true);
+
+    EXPECT_TRUE(model.runStopped());
+    EXPECT_EQ(shownLines(model), (QStringList{
+                                     "A stopped [run: executing] (stopped)",
+                                     "p1 stopped [run: executing] (stopped)",
+                                     "Make folder executed (done)",
+                                     "Make folder failed (failed)",
+                                     "Make folder idle ()",
+                                     "p2 idle ()",
+                                     "Make folder idle ()",
+                                     "B idle ()",
+                                     "p3 idle ()",
+                                     "Make folder idle ()",
+                                 }));
+    EXPECT_EQ(changes.size(), 2) << "only the rows of the category and the program change";
+    EXPECT_EQ(resets.size(), 0);
+
+    // A command held by a pause when the run stopped is not under way either.
+    tree[0]->programs[0]->commands[2]->executionState = ExecutionState::paused;
+    model.refresh();
+    EXPECT_EQ(model.valueAt(4, "shownState").toString(), "stopped");
+    EXPECT_EQ(model.valueAt(0, "shownState").toString(), "stopped");
+}
+
+TEST_F(InstallationTreeModelTest, theShownStatesHaveTheirTextsInSpanish) {
+    testing::IsolatedPreferences spanishPreferences{Locale("es")};
+    ProviderContainer spanishContainer;
+    model.setTranslator(spanishContainer.read(translatorProvider));
+    const FeedTree tree = makeTree({{"A", {{"p1", {"a1"}}}}});
+    tree[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->executionState = ExecutionState::executing;
+    tree[0]->programs[0]->commands[0]->executionState = ExecutionState::paused;
+    model.show(tree);
+    EXPECT_EQ(model.valueAt(0, "stateText").toString(), "en pausa");
+    model.setRunStopped(true);
+    EXPECT_EQ(model.valueAt(0, "stateText").toString(), "detenido");
+}
+
 TEST_F(InstallationTreeModelTest, anotherTreeReplacesTheRows) {
     model.show(makeTree({{"A", {{"p1", {"a1"}}}}}));
     model.show(makeTree({{"B", {{"p2", {"b1", "b2"}}}}}));
@@ -144,6 +244,11 @@ TEST_F(InstallationTreeModelTest, eachFailureKindIsToldWithItsDetails) {
         {std::make_shared<FailureUnexpectedExitCode>(0, 3010), "Exit code 0, expected 3010."},
         {std::make_shared<FailureUnexpectedExitCode>(9, 0, true),
          "The program stopped abnormally; exit code 0 was expected."},
+        // Windows codes keep their 32 bits and are shown unsigned.
+        {std::make_shared<FailureUnexpectedExitCode>(3221225477u, 0),
+         "Exit code 3221225477, expected 0."},
+        {std::make_shared<FailureUnexpectedExitCode>(0, *exit_codes::parse(u"-1073741819")),
+         "Exit code 0, expected 3221225477."},
         {std::make_shared<FailureFileNotFound>("install\\setup files\\setup.exe"),
          "Not found: install\\setup files\\setup.exe"},
         {std::make_shared<FailureUnsupportedCommand>(CommandName::move),

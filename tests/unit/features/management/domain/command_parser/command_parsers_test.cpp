@@ -66,37 +66,61 @@ TEST_F(CommandParsersTest, optionValuesByTheOptionRules) {
     }
 }
 
-TEST_F(CommandParsersTest, exitCodeIsAnOptionallySignedRunOfDigitsOrZero) {
+TEST_F(CommandParsersTest, anExitCodeIsAnyThirtyTwoBitValueWrittenSignedOrUnsigned) {
     const struct {
         const char* value;
-        int expected;
+        std::optional<qint64> expected;  ///< nothing: refused
     } cases[] = {
+        {"0", 0},
         {"3010", 3010},
         {"+7", 7},
         {"-0", 0},
         {"007", 7},
-        {"abc", 0},
-        {"", 0},
-        {"-", 0},
-        {"+", 0},
-        {" 7", 0},
-        {"7 ", 0},
-        {"0x10", 0},
-        {"1e3", 0},
-        {"3.5", 0},
-        {"--1", 0},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"2147483648", 0},
-        {"99999999999999999999", 0},
-        {"\u0663", 0},
+        {"", 0},  // the form's empty field: the default
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483648},
+        {"4294967295", 4294967295},
+        {"3221225477", 3221225477},
+        // Written signed: the unsigned value with the same 32 bits.
+        {"-1", 4294967295},
+        {"-1073741819", 3221225477},
+        {"-2147483648", 2147483648},
+        // Outside every 32-bit value, or not a number at all.
+        {"4294967296", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {" 7", std::nullopt},
+        {"7 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"3.5", std::nullopt},
+        {"--1", std::nullopt},
+        {"\u0663", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const QStringList tokens{"exec", "-p", "app", "-c", QString::fromUtf8(c.value)};
-        EXPECT_EQ(parser.parseSingleCommand(tokens)->as<CommandExecute>()->expectedExitCode(),
-                  c.expected);
+        if (c.expected) {
+            EXPECT_EQ(parser.parseSingleCommand(tokens)->as<CommandExecute>()->expectedExitCode(),
+                      static_cast<ExitCode>(*c.expected));
+            continue;
+        }
+        try {
+            (void)parser.parseSingleCommand(tokens);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptParseError& e) {
+            EXPECT_EQ(
+                e.reason(),
+                QStringLiteral("invalid exit code \"%1\" for \"--exit-code\" (\"-c\"): an exit "
+                               "code is a whole number from -2147483648 to 4294967295")
+                    .arg(QString::fromUtf8(c.value)));
+        }
     }
+    // Signed and unsigned writings of one code give equal records.
+    EXPECT_EQ(exec("exec -p app -c -1073741819"), exec("exec -p app -c 3221225477"));
 }
 
 TEST_F(CommandParsersTest, malformedLinesThrowWithWhatIsWrong) {

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 
-// One node of the installation tree: icon, bold title and state in its colour; under a command
-// its detail lines and, when it failed, the reason.
+// One node of the installation tree: icon, bold title and the state the page shows, in its
+// colour; under a command its detail lines and, when it failed, the reason.
 Item {
     id: root
 
@@ -12,13 +12,13 @@ Item {
     required property int depth
     required property string title
     required property string iconSource
-    required property string executionState
+    required property string shownState
     required property string stateText
     required property var details
     required property string failureText
 
     readonly property color stateColour: {
-        switch (root.executionState) {
+        switch (root.shownState) {
         case "executing":
             return "#107c10";
         case "executed":
@@ -29,6 +29,8 @@ Item {
             return "#323130";
         case "aborted":
             return "#d13438";
+        case "stopped":
+            return "#a4262c";
         }
         return "transparent";
     }

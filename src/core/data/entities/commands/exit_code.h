@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <optional>
+
+namespace vantrel {
+
+/// A process exit code. Windows returns 32-bit codes, which tools write signed (-1073741819)
+/// or unsigned (3221225477, 0xC0000005): both are the same code. An exit code is kept,
+/// compared and shown as its unsigned value. POSIX systems return 0 to 255.
+using ExitCode = quint32;
+
+namespace exit_codes {
+
+/// The lowest and highest values that are written as exit codes: every 32-bit value, signed
+/// or unsigned.
+inline constexpr qint64 kLowest = -2147483648LL;
+inline constexpr qint64 kHighest = 4294967295LL;
+
+/// An integer from kLowest to kHighest as the exit code with the same 32 bits; nothing
+/// outside that range.
+[[nodiscard]] constexpr std::optional<ExitCode> fromInteger(qint64 value) {
+    if (value < kLowest || value > kHighest) return std::nullopt;
+    return static_cast<ExitCode>(static_cast<quint64>(value) & 0xFFFFFFFFULL);
+}
+
+/// An exit code as written: an optional sign followed by decimal digits (leading zeros are
+/// allowed: "007" is 7) whose value is from kLowest to kHighest. Nothing for any other text,
+/// the empty text included.
+[[nodiscard]] std::optional<ExitCode> parse(QStringView text);
+
+/// The text an exit code is shown with: its unsigned decimal value.
+[[nodiscard]] QString toText(ExitCode code);
+
+/// The range of written exit codes in words, for error messages.
+[[nodiscard]] QString rangeText();
+
+}  // namespace exit_codes
+
+}  // namespace vantrel
