@@ -16,6 +16,7 @@
 #include "features/installation/domain/command_executor/executors/command_executor_execute.h"
 #include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
 #include "features/installation/domain/command_executor/executors/command_executor_move.h"
+#include "support/faulting_copy_executor.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
 #include "support/vantrel_parser_fixture.h"
@@ -99,7 +100,8 @@ protected:
             scriptFiles);
         auto feed = std::make_shared<GetInstallableFeedUsecase>(
             categories, programStore ? programStore : programs, getCommands);
-        auto copy = std::make_shared<CommandExecutorCopy>();
+        // A copy into "missing-folder" is a fault that ends the run.
+        auto copy = std::make_shared<vantrel::testing::FaultingCopyExecutor>();
         auto remove = std::make_shared<CommandExecutorDelete>();
         auto coordinator = CommandCoordinator::defaultExecutors(
             copy, remove, std::make_shared<CommandExecutorExecute>(),

@@ -6,10 +6,12 @@
 
 #include "core/providers/data_source_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
+#include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
+#include "support/faulting_copy_executor.h"
 #include "support/install_run_helpers.h"
 #include "unit/core/data/catalogue_test_support.h"
 
@@ -120,9 +122,12 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
     addProgram("p1", {CommandMakeDir("", "p1", 0, FileSystemEntity::directory("one")),
                       CommandMakeDir("", "p1", 1, FileSystemEntity::directory("one/../one/x")),
                       CommandCopy("", "p1", 2, FileSystemEntity::file("data/vantrel_db.sqlite"),
-                                  FileSystemEntity::file("no-folder/copy.sqlite")),
+                                  FileSystemEntity::file("missing-folder/copy.sqlite")),
                       CommandMakeDir("", "p1", 3, FileSystemEntity::directory("never"))});
     container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
+    container->overrideWithValue(
+        commandExecutorCopyProvider,
+        std::shared_ptr<CommandExecutorCopy>(std::make_shared<testing::FaultingCopyExecutor>()));
     watchLikeTheScreen();
 
     start();
@@ -132,7 +137,7 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
               "Tools:executing{p1:executing[one:executed one/../one/x:executed copy:failed "
               "never:idle]}");
     EXPECT_DOUBLE_EQ(container->read(installationProgressProvider), 50.0);
-    EXPECT_TRUE(container->read(installationErrorTextProvider).contains("no-folder"));
+    EXPECT_TRUE(container->read(installationErrorTextProvider).contains("missing-folder"));
     EXPECT_FALSE(QFileInfo::exists("never"));
 }
 

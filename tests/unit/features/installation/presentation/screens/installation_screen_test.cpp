@@ -19,6 +19,7 @@
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
+#include "support/faulting_copy_executor.h"
 #include "support/feed_ticks.h"
 #include "support/install_test_files.h"
 #include "support/main_window_harness.h"
@@ -344,6 +345,9 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
                 CommandCopy("", "editor", 1, FileSystemEntity::file("app.txt"),
                             FileSystemEntity::file("missing-folder/app.txt")),
                 CommandMakeDir("", "editor", 2, FileSystemEntity::directory("never"))});
+    harness.container().overrideWithValue(
+        commandExecutorCopyProvider,
+        std::shared_ptr<CommandExecutorCopy>(std::make_shared<testing::FaultingCopyExecutor>()));
     tick({"editor"});
     openPage();
     ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
