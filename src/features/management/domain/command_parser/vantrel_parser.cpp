@@ -113,7 +113,11 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
                                                      const QString& filePath) const {
     QByteArrayView bytes(content);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    return parseLines([bytes](const auto& visit) { forEachLine(bytes, visit); }, filePath);
+}
 
+QList<BaseCommand> VantrelParser::parseLines(const LineSource& lines,
+                                             const QString& filePath) const {
     // First the whole script is checked, and its command lines counted, without keeping
     // anything of it: then the list is made once at its final size, and the script is
     // never held as text in whole (only one line at a time).
@@ -126,7 +130,7 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
     QVarLengthArray<QChar, 256> decoded;
     QVarLengthArray<char, 32> head;
     qsizetype possibleCommands = 0;
-    forEachLine(bytes, [&](QByteArrayView line) {
+    lines([&](QByteArrayView line) {
         decoded.resize(line.size());
         (void)check.appendToBuffer(decoded.data(), line);
         // A line is a command only when its first token is a keyword, and that token is the
@@ -151,7 +155,7 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
     commands.reserve(possibleCommands);
     QStringDecoder decoder = utf8Decoder();
     int lineNumber = 0;
-    forEachLine(bytes, [&](QByteArrayView bytesOfLine) {
+    lines([&](QByteArrayView bytesOfLine) {
         ++lineNumber;
         const QString line = decoder.decode(bytesOfLine);
         const QStringList tokens = getStringTokens(line);
@@ -169,16 +173,36 @@ QList<BaseCommand> VantrelParser::parseScriptContent(const QByteArray& content,
 
 QList<BaseCommand> VantrelParser::parseScriptFile(const QString& filePath) const {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ScriptParseError::inFile(
+    const auto failed = [&] {
+        return ScriptParseError::inFile(
             filePath, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw ScriptParseError::inFile(
-            filePath, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    }
-    return parseScriptContent(content, filePath);
+    };
+    if (!file.open(QIODevice::ReadOnly)) throw failed();
+    // Read a line at a time, twice (see parseLines): the file is never held in whole.
+    const auto lines = [&](const std::function<void(QByteArrayView)>& visit) {
+        if (!file.seek(0)) throw failed();
+        bool first = true;
+        while (!file.atEnd()) {
+            const QByteArray chunk = file.readLine();
+            if (file.error() != QFileDevice::NoError) throw failed();
+            QByteArrayView rest(chunk);
+            if (first && rest.startsWith("\xEF\xBB\xBF")) rest = rest.sliced(3);
+            first = false;
+            if (rest.endsWith('\n')) {
+                rest.chop(1);
+                if (rest.endsWith('\r')) rest.chop(1);
+            }
+            // A lone CR ends a line too.
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < rest.size(); ++i) {
+                if (rest[i] != '\r') continue;
+                visit(rest.sliced(start, i - start));
+                start = i + 1;
+            }
+            visit(rest.sliced(start));
+        }
+    };
+    return parseLines(lines, filePath);
 }
 
 QCoro::Task<QList<BaseCommand>> VantrelParser::parseScript(QString filePath) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,11 @@ public:
     [[nodiscard]] const KeywordMap& keywordMap() const { return m_parsers; }
 
 private:
+    /// Calls its argument with each line of a script, in order, each time it is called.
+    using LineSource = std::function<void(const std::function<void(QByteArrayView)>&)>;
+    [[nodiscard]] QList<BaseCommand> parseLines(const LineSource& lines,
+                                                const QString& filePath) const;
+
     KeywordMap m_parsers;
 };
 
