@@ -234,7 +234,9 @@ TEST_F(CliCatalogueTest, aCatalogueAnotherProcessKeepsBusyIsWaitedFor) {
             }
             EXPECT_EQ(f.exitCode, 0) << show(f);
             EXPECT_FALSE(f.out.contains("Held")) << show(f);
-            if (args.first() == QLatin1String("install")) EXPECT_TRUE(exists("made"));
+            if (args.first() == QLatin1String("install")) {
+                EXPECT_TRUE(exists("made"));
+            }
         }
     }
 }

@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 
 #include "features/installation/domain/failures/failure_file_not_found.h"
-#include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_refused.h"
+#include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 

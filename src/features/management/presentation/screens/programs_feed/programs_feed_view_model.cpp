@@ -1,7 +1,7 @@
 #include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
 
-#include <QPointer>
 #include <sqlite3.h>
+#include <QPointer>
 
 #include "app/router.h"
 #include "core/data/database/database_error.h"
