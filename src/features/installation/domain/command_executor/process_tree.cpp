@@ -9,14 +9,17 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <new>
 #ifdef Q_OS_LINUX
 #include <dirent.h>
 #include <sys/prctl.h>
@@ -40,11 +43,11 @@ constexpr std::chrono::milliseconds kVanishAfterKill{1000};
 
 #ifndef Q_OS_WIN
 
-/// The tree guard: a process forked once, on the first use, that outlives nothing. Vantrel
-/// tells it through a socket which process groups are under way (a positive 32-bit number
-/// registers a group, its negative forgets it). When Vantrel ends, however it ends, the
-/// system closes Vantrel's end of the socket; the guard then kills the groups still
-/// registered and exits.
+/// The tree guard: a process forked once, on the first use, that outlives nothing. The process
+/// groups under way are kept in a small table of memory shared with it (a slot holds a group
+/// or 0), so that telling it costs no system call and wakes nothing. When Vantrel ends,
+/// however it ends, the system closes Vantrel's end of a socket; the guard then kills the
+/// groups still in the table and exits.
 class TreeGuard {
 public:
     static TreeGuard& instance() {
@@ -52,11 +55,40 @@ public:
         return guard;
     }
 
-    void watch(pid_t group) { tell(static_cast<std::int32_t>(group)); }
-    void forget(pid_t group) { tell(-static_cast<std::int32_t>(group)); }
+    void watch(pid_t group) {
+        if (!m_groups) return;
+        for (int i = 0; i < kSlots; ++i) {
+            std::int32_t empty = 0;
+            if (m_groups[i].compare_exchange_strong(empty, static_cast<std::int32_t>(group))) {
+                return;
+            }
+        }
+        // A full table only weakens the guard for this group.
+    }
+    void forget(pid_t group) {
+        if (!m_groups) return;
+        for (int i = 0; i < kSlots; ++i) {
+            std::int32_t held = static_cast<std::int32_t>(group);
+            if (m_groups[i].compare_exchange_strong(held, 0)) return;
+        }
+    }
 
 private:
+    static constexpr int kSlots = 64;
+    using Slot = std::atomic<std::int32_t>;
+    static_assert(Slot::is_always_lock_free, "the table is shared between processes");
+
     TreeGuard() {
+        void* shared = ::mmap(nullptr, sizeof(Slot) * kSlots, PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) {
+            qWarning(
+                "Cannot start the process tree guard: programs started by a command may "
+                "outlive a killed Vantrel");
+            return;
+        }
+        auto* groups = static_cast<Slot*>(shared);
+        for (int i = 0; i < kSlots; ++i) new (&groups[i]) Slot(0);
         int fds[2];
 #ifdef SOCK_CLOEXEC
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
@@ -72,7 +104,7 @@ private:
         sigfillset(&all);
         ::pthread_sigmask(SIG_SETMASK, &all, &previous);
         const pid_t pid = ::fork();
-        if (pid == 0) guardMain(fds[0]);
+        if (pid == 0) guardMain(fds[0], groups);
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         ::close(fds[0]);
         if (pid < 0) {
@@ -82,21 +114,14 @@ private:
                 "outlive a killed Vantrel");
             return;
         }
-        // Never blocks the caller: the guard reads at once, and a message lost to a full
-        // buffer only weakens the guard.
-        ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+        // Held open for the life of the process: its closing is what the guard waits for.
         m_fd = fds[1];
-    }
-
-    void tell(std::int32_t message) const {
-        if (m_fd < 0 || message == 0) return;
-        // MSG_NOSIGNAL: a guard that was killed must not take Vantrel with it (SIGPIPE).
-        [[maybe_unused]] const ssize_t sent = ::send(m_fd, &message, sizeof message, MSG_NOSIGNAL);
+        m_groups = groups;
     }
 
     /// The guard's whole life. Runs in the child of a fork() of a process with threads, so it
     /// makes async-signal-safe calls only, and allocates nothing.
-    [[noreturn]] static void guardMain(int fd) {
+    [[noreturn]] static void guardMain(int fd, Slot* groups) {
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
@@ -113,32 +138,14 @@ private:
         [[maybe_unused]] const int changed = ::chdir("/");
         closeAllBut(fd);
 
-        constexpr int kSlots = 64;
-        std::int32_t groups[kSlots] = {};
-        std::int32_t message = 0;
-        size_t have = 0;
+        char byte = 0;
         for (;;) {
-            const ssize_t got =
-                ::read(fd, reinterpret_cast<char*>(&message) + have, sizeof message - have);
+            const ssize_t got = ::read(fd, &byte, 1);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;  // Vantrel has ended
-            have += static_cast<size_t>(got);
-            if (have < sizeof message) continue;
-            have = 0;
-            if (message > 0) {
-                for (std::int32_t& slot : groups) {
-                    if (slot == 0) {
-                        slot = message;
-                        break;
-                    }
-                }
-            } else {
-                for (std::int32_t& slot : groups) {
-                    if (slot == -message) slot = 0;
-                }
-            }
         }
-        for (const std::int32_t group : groups) {
+        for (int i = 0; i < kSlots; ++i) {
+            const std::int32_t group = groups[i].load();
             if (group > 0) ::kill(-group, SIGKILL);
         }
         ::_exit(0);
@@ -165,6 +172,7 @@ private:
     }
 
     int m_fd = -1;
+    Slot* m_groups = nullptr;
 };
 
 #ifdef Q_OS_LINUX
