@@ -34,7 +34,6 @@ RunReporter::RunReporter(bool json) : m_json(json) {}
 void RunReporter::setTree(const FeedTree& tree) {
     m_categories.clear();
     m_cursor = 0;
-    m_running = nullptr;
     m_counts = {};
     m_categories.reserve(static_cast<size_t>(tree.size()));
     for (const InteractableCategoryPtr& category : tree) {
@@ -132,11 +131,6 @@ void RunReporter::visit(const CategoryRecord& category, const ProgramRecord& pro
     if (pass.stopped && !isFinal(now)) now = ExecutionState::aborted;
     if (now == command.reported) return;
     command.reported = now;
-    if (now == ExecutionState::executing) {
-        m_running = command.node;
-    } else if (m_running == command.node) {
-        m_running = nullptr;
-    }
     if (now == ExecutionState::executed) ++m_counts.executed;
     if (now == ExecutionState::failed) ++m_counts.failed;
     if (now == ExecutionState::aborted) ++m_counts.aborted;

@@ -34,8 +34,6 @@ public:
     /// With `stopped` (the run was aborted or ended with an error), every node left unfinished
     /// (idle, executing or paused) is reported as aborted.
     void finish(bool stopped);
-    /// Whether a command has started and not yet ended.
-    [[nodiscard]] bool commandUnderWay() const { return m_running != nullptr; }
     [[nodiscard]] const Counts& counts() const { return m_counts; }
     /// The closing line, with the exit status the process ends with.
     void writeSummary(int exitCode) const;
@@ -78,7 +76,6 @@ private:
     bool m_json;
     std::vector<CategoryRecord> m_categories;
     size_t m_cursor = 0;
-    const InteractableCommand* m_running = nullptr;
     Counts m_counts;
 };
 

@@ -14,26 +14,10 @@
 #include <QThread>
 
 #include "cli/cli_catalogue.h"
+#include "cli/cli_result.h"
 
 namespace vantrel::test {
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    [[nodiscard]] QList<QByteArray> lines() const {
-        QList<QByteArray> result = out.split('\n');
-        if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-        return result;
-    }
-};
-
-std::string show(const Finished& f) {
-    return "exit " + std::to_string(f.exitCode) + "\n--- stdout\n" + f.out.toStdString() +
-           "--- stderr\n" + f.err.toStdString();
-}
 
 CommandMaker deleteFile(const QString& path) {
     return [path](const QString& programId, int index) -> BaseCommand {

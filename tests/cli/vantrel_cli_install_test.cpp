@@ -19,38 +19,11 @@
 #endif
 
 #include "cli/cli_catalogue.h"
+#include "cli/cli_result.h"
 #include "support/process_probe.h"
 
 namespace vantrel::test {
 namespace {
-
-struct Finished {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    [[nodiscard]] QList<QByteArray> lines() const {
-        QList<QByteArray> result = out.split('\n');
-        if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-        return result;
-    }
-    /// Every line of standard output read as a JSON object.
-    [[nodiscard]] QList<QJsonObject> objects() const {
-        QList<QJsonObject> result;
-        for (const QByteArray& line : lines()) {
-            QJsonParseError error;
-            const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
-            EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
-            result.append(doc.object());
-        }
-        return result;
-    }
-};
-
-std::string show(const Finished& f) {
-    return "exit " + std::to_string(f.exitCode) + "\n--- stdout\n" + f.out.toStdString() +
-           "--- stderr\n" + f.err.toStdString();
-}
 
 /// vantrel-cli running in the background, watched as it writes.
 class RunningCli {
