@@ -27,7 +27,13 @@ std::optional<QString> ParsedOptions::value(const QString& longName) const {
 
 QStringList ParsedOptions::values(const QString& longName) const {
     const Slot* s = find(longName);
-    return s ? s->values : QStringList();
+    if (!s) return {};
+    // A command keeps its values for as long as it lives: at their size, without the room
+    // that appending left.
+    QStringList values;
+    values.reserve(s->values.size());
+    values.append(s->values);
+    return values;
 }
 
 const OptionDefinition* OptionParser::findLong(QStringView name) const {

@@ -46,6 +46,8 @@ QStringList VantrelParser::getStringTokens(QStringView line) {
             tokens.append(line.sliced(runStart, end - runStart).toString());
         } else {
             takeRun(end);
+            // Kept for as long as the command: without the room that appending left.
+            current.squeeze();
             tokens.append(std::exchange(current, QString()));
         }
     };
@@ -67,8 +69,7 @@ QStringList VantrelParser::getStringTokens(QStringView line) {
             runStart = i + 1;
         }
     }
-    takeRun(line.size());
-    if (!current.isEmpty()) tokens.append(current);
+    if (!current.isEmpty() || runStart < line.size()) endToken(line.size());
     return tokens;
 }
 
