@@ -7,6 +7,7 @@
 #include "core/providers/data_source_providers.h"
 #include "core/providers/provider_scope.h"
 #include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
+#include "support/message_capture.h"
 #include "unit/core/data/catalogue_test_support.h"
 
 namespace vantrel {
@@ -45,6 +46,59 @@ TEST_F(ProgramsFeedBusyTest, aBusyCatalogueIsReadAgainEveryTwoSecondsUntilItRead
     ASSERT_TRUE(test::processEventsUntil([&] { return feed.hasFeed(); }, 5000));
     EXPECT_TRUE(feed.errorText().isEmpty());
     EXPECT_EQ(feed.feed()->rowCount(), 2);
+}
+
+// A deletion that the catalogue refuses is neither dropped nor taken for done: the feed says
+// why, the log says so, and the entry stays stored.
+TEST_F(ProgramsFeedBusyTest, aDeletionRefusedByAWriteLockIsShownAndLogged) {
+    struct Case {
+        const char* name;
+        bool category;
+        const char* messageKey;
+        const char* logged;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"program", false, "failureMessages.programNotDeleted", "Deleting a program failed",
+         "programs"},
+        {"category", true, "failureMessages.categoryNotDeleted", "Deleting a category failed",
+         "categories"},
+    };
+    db().insert(db().categories(), test::category(QStringLiteral("tools")));
+    db().insert(db().programs(), test::program(QStringLiteral("editor"), QStringLiteral("tools")));
+    closeDatabase();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProviderContainer container;
+        ProviderScope scope(container);
+        container.read(nativeDatabaseProvider)
+            ->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
+        ProgramsFeedViewModel feed;
+        ASSERT_TRUE(test::processEventsUntil([&] { return feed.hasFeed(); }, 5000));
+
+        test::RawConnection holder(databasePath());
+        holder.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        testing::MessageCapture log;
+        if (c.category) {
+            feed.deleteCategory(QStringLiteral("tools"));
+        } else {
+            feed.deleteProgram(QStringLiteral("editor"));
+        }
+        ASSERT_TRUE(test::processEventsUntil([&] { return !feed.actionError().isEmpty(); }, 5000));
+        EXPECT_EQ(feed.actionErrorKey(), QString::fromLatin1(c.messageKey));
+        EXPECT_TRUE(feed.actionError().contains(QStringLiteral("busy")))
+            << feed.actionError().toStdString();
+        EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String(c.logged)))
+            << log.warnings().join(QLatin1Char('\n')).toStdString();
+        holder.execute(QStringLiteral("ROLLBACK"));
+
+        EXPECT_EQ(holder.query(QStringLiteral("SELECT count(*) FROM %1").arg(c.table)),
+                  QList<QStringList>{{QStringLiteral("1")}});
+        feed.dismissActionError();
+        EXPECT_TRUE(feed.actionError().isEmpty());
+        EXPECT_TRUE(feed.actionErrorKey().isEmpty());
+    }
 }
 
 }  // namespace

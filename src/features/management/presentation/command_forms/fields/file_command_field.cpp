@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include "core/async/detached.h"
+
 namespace vantrel {
 
 QCoro::Task<> FileCommandField::pickPath(bool ableToPickDirectories) {
@@ -14,14 +16,7 @@ QCoro::Task<> FileCommandField::pickPath(bool ableToPickDirectories) {
 }
 
 void FileCommandField::openFilePicker(bool ableToPickDirectories) {
-    [[maybe_unused]] auto running = [](QPointer<FileCommandField> self,
-                                       QCoro::Task<> pick) -> QCoro::Task<> {
-        try {
-            co_await std::move(pick);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "Choosing a path failed:" << error.what();
-        }
-    }(this, pickPath(ableToPickDirectories));
+    detached(pickPath(ableToPickDirectories), QStringLiteral("Choosing a path"));
 }
 
 }  // namespace vantrel

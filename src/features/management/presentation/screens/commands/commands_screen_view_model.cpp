@@ -3,6 +3,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "core/async/detached.h"
 #include "core/providers/global_validators.h"
 #include "features/management/presentation/providers/controllers_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
@@ -133,14 +134,11 @@ void CommandsScreenViewModel::moveCommand(const QString& commandId, int offset) 
 
 void CommandsScreenViewModel::browseScript() {
     auto viewModel = container().read(addProgramEntryViewModelProvider);
-    [[maybe_unused]] auto running =
-        [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {
-        try {
-            co_await vm->importScriptFileWithFilePicker();
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "Choosing a script file failed:" << error.what();
-        }
+    // The view model lives as long as the choice.
+    auto choosing = [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {
+        co_await vm->importScriptFileWithFilePicker();
     }(std::move(viewModel));
+    detached(std::move(choosing), QStringLiteral("Choosing a script file"));
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/async/detached.h"
 #include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
 
 namespace vantrel {
@@ -57,8 +58,12 @@ void UnsavedChangesViewModel::askBeforeLeaving() {
 
 void UnsavedChangesViewModel::answer(int answer) {
     if (!m_guard) return;
-    [[maybe_unused]] auto running =
-        m_guard->answer(static_cast<UnsavedChangesGuard::Answer>(answer));
+    // The guard lives as long as the answer's work.
+    auto answering = [](std::shared_ptr<UnsavedChangesGuard> guard,
+                        UnsavedChangesGuard::Answer given) -> QCoro::Task<> {
+        co_await guard->answer(given);
+    }(m_guard, static_cast<UnsavedChangesGuard::Answer>(answer));
+    detached(std::move(answering), QStringLiteral("Answering the unsaved-changes question"));
 }
 
 void UnsavedChangesViewModel::save() {

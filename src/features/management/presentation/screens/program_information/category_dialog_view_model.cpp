@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include "core/async/detached.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
@@ -50,15 +51,12 @@ void CategoryDialogViewModel::confirm() {
         c->set(selectedCategoryIdForEditionProvider, std::optional<QString>());
         Q_EMIT self->finished();
     };
-    [[maybe_unused]] auto running =
-        [](std::shared_ptr<CreateCategoryViewModel> vm,
-           std::function<void(const QString&)> onDone) -> QCoro::Task<> {
-        try {
-            co_await vm->createCategory(std::move(onDone));
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "Saving the category failed:" << error.what();
-        }
+    // The view model lives as long as the saving.
+    auto saving = [](std::shared_ptr<CreateCategoryViewModel> vm,
+                     std::function<void(const QString&)> onDone) -> QCoro::Task<> {
+        co_await vm->createCategory(std::move(onDone));
     }(m_viewModel, std::move(onDone));
+    detached(std::move(saving), QStringLiteral("Saving the category"));
 }
 
 void CategoryDialogViewModel::cancel() {

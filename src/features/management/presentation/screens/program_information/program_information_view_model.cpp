@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 
+#include "core/async/detached.h"
 #include "core/providers/global_validators.h"
 #include "features/management/presentation/providers/controllers_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
@@ -120,10 +121,11 @@ void ProgramInformationViewModel::selectCategory(const QString& categoryId) {
 void ProgramInformationViewModel::save() {
     if (!m_viewModel) return;
     container().set(entryErrorsShownProvider, true);
-    [[maybe_unused]] auto running =
-        [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {
+    // The view model lives as long as the saving.
+    auto saving = [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {
         co_await vm->addNewProgramEntry();
     }(m_viewModel);
+    detached(std::move(saving), QStringLiteral("Saving the entry"));
 }
 
 void ProgramInformationViewModel::startNewEntry() {

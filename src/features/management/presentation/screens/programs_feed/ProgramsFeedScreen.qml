@@ -41,13 +41,57 @@ Item {
         glass: !root.viewModel.editMode && root.viewModel.showBackgroundImage
     }
 
+    // A deletion that the catalogue refused (busy, read-only): said where the user asked for it.
+    Rectangle {
+        id: actionErrorBar
+
+        objectName: "actionErrorBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.top: parent.top
+        visible: root.viewModel.actionError !== ""
+        height: visible ? Math.max(actionErrorText.implicitHeight + 20, 44) : 0
+        radius: 4
+        color: "#fde7e9"
+        border.color: "#f1bbbc"
+
+        Label {
+            id: actionErrorText
+
+            objectName: "actionErrorText"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: dismissActionError.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.viewModel.actionErrorKey !== "" ? Localization.text(root.viewModel.actionErrorKey, [root.viewModel.actionError]) : ""
+            wrapMode: Text.Wrap
+            color: "#1a1a1a"
+            font.pixelSize: 13
+        }
+
+        ToolButton {
+            id: dismissActionError
+
+            objectName: "dismissActionError"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2715"
+            Accessible.name: Localization.text("closeMessage")
+            onClicked: root.viewModel.dismissActionError()
+        }
+    }
+
     ListView {
         id: list
 
         objectName: "feedList"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: actionErrorBar.visible ? actionErrorBar.bottom : parent.top
+        anchors.topMargin: actionErrorBar.visible ? 8 : 0
         anchors.bottom: installButton.visible ? installButton.top : parent.bottom
         anchors.bottomMargin: installButton.visible ? 12 : 0
         visible: root.viewModel.hasFeed

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/router.h"
+#include "core/async/detached.h"
 #include "core/data/database/database_error.h"
 #include "core/providers/directory_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
@@ -162,16 +163,50 @@ void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
 // entry that is not deleted with it is asked about first.
 void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
     const auto feedController = controller();
-    auto deletion = [feedController, programId] {
-        feedController->deleteSingleProgramById(programId);
+    auto deletion = [feedController, programId, self = QPointer<ProgramsFeedViewModel>(this)] {
+        auto task = feedController->deleteSingleProgramById(programId);
+        if (self) {
+            self->runDeletion(std::move(task), QStringLiteral("Deleting a program"),
+                              QStringLiteral("failureMessages.programNotDeleted"));
+        } else {
+            detached(std::move(task), QStringLiteral("Deleting a program"));
+        }
     };
     if (programId == m_editingProgramId) return deletion();
     container().read(unsavedChangesGuardProvider)->runOrAsk(std::move(deletion));
 }
 
+void ProgramsFeedViewModel::runDeletion(QCoro::Task<> deletion, const QString& what,
+                                        const QString& messageKey) {
+    setActionError(QString(), QString());
+    detached(std::move(deletion), what,
+             [self = QPointer<ProgramsFeedViewModel>(this), messageKey](const QString& reason) {
+                 if (self) self->setActionError(messageKey, reason);
+             });
+}
+
+void ProgramsFeedViewModel::setActionError(const QString& messageKey, const QString& reason) {
+    if (messageKey == m_actionErrorKey && reason == m_actionError) return;
+    m_actionErrorKey = messageKey;
+    m_actionError = reason;
+    Q_EMIT actionErrorChanged();
+}
+
+void ProgramsFeedViewModel::dismissActionError() {
+    setActionError(QString(), QString());
+}
+
 void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
     const auto usecase = controller()->deleteSingleCategoryUsecase();
-    auto deletion = [usecase, categoryId] { usecase->call(categoryId); };
+    auto deletion = [usecase, categoryId, self = QPointer<ProgramsFeedViewModel>(this)] {
+        auto task = usecase->call(categoryId);
+        if (self) {
+            self->runDeletion(std::move(task), QStringLiteral("Deleting a category"),
+                              QStringLiteral("failureMessages.categoryNotDeleted"));
+        } else {
+            detached(std::move(task), QStringLiteral("Deleting a category"));
+        }
+    };
     const int edited = m_feed.indexOf(kProgram + QLatin1Char(':') + m_editingProgramId);
     if (edited >= 0 && m_feed.valueAt(edited, "categoryId").toString() == categoryId) {
         return deletion();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -34,6 +35,10 @@ class ProgramsFeedViewModel : public vantrel::ProviderViewModel {
     Q_PROPERTY(QString editingProgramId READ editingProgramId NOTIFY editingProgramIdChanged)
     /// Whether the background picture setting is on (the empty indicator's glass backing).
     Q_PROPERTY(bool showBackgroundImage READ showBackgroundImage NOTIFY showBackgroundImageChanged)
+    /// Why the last deletion the user asked for did not happen (the system's reason); empty
+    /// when nothing failed. The message that says it has the key actionErrorKey.
+    Q_PROPERTY(QString actionError READ actionError NOTIFY actionErrorChanged)
+    Q_PROPERTY(QString actionErrorKey READ actionErrorKey NOTIFY actionErrorChanged)
 public:
     explicit ProgramsFeedViewModel(QObject* parent = nullptr);
 
@@ -45,6 +50,8 @@ public:
     [[nodiscard]] bool editMode() const { return m_editMode; }
     [[nodiscard]] const QString& editingProgramId() const { return m_editingProgramId; }
     [[nodiscard]] bool showBackgroundImage() const { return m_showBackgroundImage; }
+    [[nodiscard]] const QString& actionError() const { return m_actionError; }
+    [[nodiscard]] const QString& actionErrorKey() const { return m_actionErrorKey; }
 
     /// The category check box changed.
     Q_INVOKABLE void setCategorySelected(const QString& categoryId, bool value);
@@ -61,6 +68,8 @@ public:
     Q_INVOKABLE void deleteCategory(const QString& categoryId);
     /// Opens the installation page for the ticked programs (nothing when none is ticked).
     Q_INVOKABLE void install();
+    /// The user closed the message of a failed deletion.
+    Q_INVOKABLE void dismissActionError();
 
 Q_SIGNALS:
     void stateChanged();
@@ -68,6 +77,7 @@ Q_SIGNALS:
     void editModeChanged();
     void editingProgramIdChanged();
     void showBackgroundImageChanged();
+    void actionErrorChanged();
     /// The category's edit action was used; selectedCategoryIdForEditionProvider holds its id.
     /// The page opens the category dialog on it.
     void categoryEditRequested(const QString& categoryId);
@@ -80,6 +90,9 @@ private:
     /// Reads the catalogue again after it was found busy.
     void retry();
     void setState(bool hasFeed, const QString& errorText);
+    void setActionError(const QString& messageKey, const QString& reason);
+    /// Runs a deletion on by itself; its error is logged and shown, never dropped.
+    void runDeletion(QCoro::Task<> deletion, const QString& what, const QString& messageKey);
     [[nodiscard]] std::shared_ptr<FeedController> controller() const;
 
     KeyedListModel m_feed;
@@ -93,6 +106,8 @@ private:
     bool m_editMode = false;
     QString m_editingProgramId;
     bool m_showBackgroundImage = false;
+    QString m_actionError;
+    QString m_actionErrorKey;
 };
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include "core/async/detached.h"
 #include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
 #include "features/settings/presentation/providers/controller_providers.h"
 
@@ -13,14 +14,11 @@ namespace {
 
 /// Runs an operation to its end; a failure leaves the page as it was (it shows no errors), so
 /// it is logged and the page is told to show the stored state again.
-QCoro::Task<> runOperation(QCoro::Task<> operation, QPointer<SettingsScreenViewModel> page,
-                           const char* what) {
-    try {
-        co_await std::move(operation);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << what << "failed:" << error.what();
+void runOperation(QCoro::Task<> operation, QPointer<SettingsScreenViewModel> page,
+                  const QString& what) {
+    detached(std::move(operation), what, [page](const QString&) {
         if (page) Q_EMIT page->changed();
-    }
+    });
 }
 
 }  // namespace
@@ -39,15 +37,13 @@ void SettingsScreenViewModel::setShowBackgroundImage(bool show) {
     if (show == m_settings.showBackgroundImage()) return;
     auto controller = container().read(settingsControllerProvider);
     auto update = controller->updateSettings(m_settings.copyWith(show));
-    [[maybe_unused]] auto running =
-        runOperation(std::move(update), this, "Saving the background setting");
+    runOperation(std::move(update), this, QStringLiteral("Saving the background setting"));
 }
 
 void SettingsScreenViewModel::pickBackgroundFile() {
     auto controller = container().read(settingsControllerProvider);
     auto pick = controller->pickBackgroundFile();
-    [[maybe_unused]] auto running =
-        runOperation(std::move(pick), this, "Choosing a background picture");
+    runOperation(std::move(pick), this, QStringLiteral("Choosing a background picture"));
 }
 
 }  // namespace vantrel
