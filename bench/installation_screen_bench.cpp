@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/router.h"
 #include "core/async/blocking_wait.h"
+#include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
@@ -148,7 +148,7 @@ void InstallationPage1000x20(benchmark::State& state) {
         waitFor([] { return false; }, 50);
         state.ResumeTiming();
 
-        container->read(routerProvider)->push(installationRoute.path);
+        container->read(routerProvider)->push(route_paths::installation);
         QQuickItem* page = nullptr;
         waitFor(
             [&] {

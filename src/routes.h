@@ -27,5 +27,7 @@ extern const Route settingsRoute;
 
 /// The routes in registration order; the first is the start location.
 [[nodiscard]] const QList<Route>& appRoutes();
+/// The route of path, or nothing.
+[[nodiscard]] const Route* findRoute(const QString& path);
 
 }  // namespace vantrel

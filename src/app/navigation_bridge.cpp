@@ -26,8 +26,6 @@ void NavigationBridge::useRouter(const std::shared_ptr<Router>& router) {
     connect(m_router.get(), &Router::locationChanged, this, &NavigationBridge::locationChanged);
     connect(m_router.get(), &Router::pushed, this, &NavigationBridge::pushed);
     connect(m_router.get(), &Router::popped, this, &NavigationBridge::popped);
-    connect(m_router.get(), &Router::cancelInstallationRequested, this,
-            &NavigationBridge::cancelInstallationRequested);
 }
 
 bool NavigationBridge::backEnabled() const {
@@ -39,7 +37,7 @@ bool NavigationBridge::settingsActionVisible() const {
 }
 
 QUrl NavigationBridge::pageUrl(const QString& path) const {
-    return pageUrlFor(m_router->route(path));
+    return pageUrlFor(findRoute(path));
 }
 
 QUrl NavigationBridge::pageUrlFor(const Route* route) {
@@ -50,7 +48,7 @@ QUrl NavigationBridge::pageUrlFor(const Route* route) {
 
 QVariantMap NavigationBridge::pageProperties(const QString& path) const {
     if (pageUrl(path).fileName() != placeholderPage() + QStringLiteral(".qml")) return {};
-    const Route* route = m_router->route(path);
+    const Route* route = findRoute(path);
     const QString title = route ? container().read(translatorProvider)->tr(route->titleKey) : path;
     return {{QStringLiteral("title"), title}};
 }

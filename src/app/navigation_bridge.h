@@ -7,8 +7,9 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "app/router.h"
+#include "core/navigation/router.h"
 #include "core/providers/provider_view_model.h"
+#include "routes.h"
 
 namespace vantrel {
 
@@ -49,8 +50,6 @@ Q_SIGNALS:
     void locationChanged();
     void pushed(const QString& path);
     void popped();
-    /// Back was pressed on the installation page.
-    void cancelInstallationRequested();
 
 private:
     void useRouter(const std::shared_ptr<Router>& router);

@@ -19,6 +19,7 @@
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "features/management/domain/use_cases/get_editing_program_id_usecase.h"
 #include "features/management/domain/use_cases/parse_script_file_usecase.h"
+#include "features/management/presentation/providers/command_parser_providers.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/router.h"
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/data/entities/script_file.h"
+#include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"

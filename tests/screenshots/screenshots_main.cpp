@@ -8,8 +8,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/router.h"
+#include "core/navigation/router.h"
 #include "core/widgets/vector_image_provider.h"
+#include "routes.h"
 #include "screenshots/scene_registry.h"
 #include "support/main_window_harness.h"
 
@@ -41,7 +42,7 @@ bool renderRoutes(const QDir& out, const vantrel::Locale& locale, const QString&
     MainWindowHarness harness(QSize(1100, 720), locale);
     auto router = harness.container().read(vantrel::routerProvider);
     bool ok = true;
-    for (const vantrel::Route& route : router->routes()) {
+    for (const vantrel::Route& route : vantrel::appRoutes()) {
         if (route.path != router->location() && !router->push(route.path)) ok = false;
         harness.settle();
         const QImage image = harness.grab();

@@ -9,11 +9,6 @@ const Provider<std::shared_ptr<NormalizePathUsecase>> normalizePathUsecaseProvid
         return std::make_shared<NormalizePathUsecase>(ref.watch(rootDirectoryPathProvider));
     }};
 
-const Provider<std::shared_ptr<NormalizeFileSystemEntityUsecase>>
-    normalizeFileSystemEntityUsecaseProvider{
-        QStringLiteral("normalizeFileSystemEntityUsecaseProvider"), Lifetime::kept,
-        [](Ref&) { return std::make_shared<NormalizeFileSystemEntityUsecase>(); }};
-
 const Provider<std::shared_ptr<SelectFileUsecase>> selectFileUsecaseProvider{
     QStringLiteral("selectFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
         return std::make_shared<SelectFileUsecase>(ref.watch(rootDirectoryPathProvider),

@@ -5,14 +5,11 @@
 #include "core/domain/usecases/normalize_path_usecase.h"
 #include "core/domain/usecases/select_file_usecase.h"
 #include "core/providers/provider_container.h"
-#include "features/management/domain/use_cases/normalize_file_system_entity_usecase.h"
 
 namespace vantrel {
 
 /// NormalizePathUsecase over the root directory path.
 extern const Provider<std::shared_ptr<NormalizePathUsecase>> normalizePathUsecaseProvider;
-extern const Provider<std::shared_ptr<NormalizeFileSystemEntityUsecase>>
-    normalizeFileSystemEntityUsecaseProvider;
 /// SelectFileUsecase over the root directory path, the file dialogs and path normalisation.
 extern const Provider<std::shared_ptr<SelectFileUsecase>> selectFileUsecaseProvider;
 

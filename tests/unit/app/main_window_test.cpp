@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "app/router.h"
+#include "core/navigation/router.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 #include "support/main_window_harness.h"
 #include "support/printers.h"
@@ -85,16 +85,29 @@ TEST_F(MainWindow, settingsActionOpensSettingsWithTheLanguageInUseAndBackReturns
     EXPECT_TRUE(item("settingsAction").isVisible());
 }
 
-TEST_F(MainWindow, backOnTheInstallationPageStaysAndAsksToCancel) {
+TEST_F(MainWindow, backOnAPageWithABackGuardStaysWhileTheGuardKeepsIt) {
     router()->push("/installation");
     m_harness.settle();
-    QSignalSpy cancel(router().get(), &Router::cancelInstallationRequested);
+    QObject owner;
+    bool keep = true;
+    int asked = 0;
+    router()->setBackGuard("/installation", &owner, [&] {
+        ++asked;
+        return !keep;
+    });
     ASSERT_TRUE(item("backButton").isEnabled());
     m_harness.click(item("backButton"));
-    EXPECT_EQ(cancel.size(), 1);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(router()->location(), "/installation");
     EXPECT_EQ(pageDepth(), 2);
     EXPECT_TRUE(item("settingsAction").isVisible());
+
+    keep = false;
+    m_harness.click(item("backButton"));
+    m_harness.settle();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(router()->location(), "/");
+    EXPECT_EQ(pageDepth(), 1);
 }
 
 TEST_F(MainWindow, pagesPushedAndPoppedElsewhereAreFollowedByTheStack) {

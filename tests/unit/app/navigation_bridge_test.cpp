@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 
 #include "app/navigation_bridge.h"
-#include "app/router.h"
 #include "core/localization/localization_service.h"
+#include "core/navigation/router.h"
 #include "core/providers/provider_scope.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 #include "support/isolated_preferences.h"
@@ -77,12 +77,17 @@ TEST_F(NavigationBridgeTest, backFromSettingsReturnsToThePageItWasOpenedFrom) {
     EXPECT_EQ(popped.size(), 1);
 }
 
-TEST_F(NavigationBridgeTest, backOnTheInstallationPageAsksToCancelInsteadOfLeaving) {
+TEST_F(NavigationBridgeTest, backOnAPageWhoseGuardKeepsItStays) {
     m_router->push("/installation");
-    QSignalSpy cancel(&m_bridge, &NavigationBridge::cancelInstallationRequested);
+    QObject owner;
+    int asked = 0;
+    m_router->setBackGuard("/installation", &owner, [&asked] {
+        ++asked;
+        return false;
+    });
     QSignalSpy popped(&m_bridge, &NavigationBridge::popped);
     m_bridge.goBack();
-    EXPECT_EQ(cancel.size(), 1);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(popped.isEmpty());
     EXPECT_EQ(m_bridge.location(), "/installation");
 }
@@ -98,7 +103,7 @@ TEST(NavigationPages, aRouteShowsItsScreenOnceTheModuleHasItElseThePlaceholder) 
 }
 
 TEST_F(NavigationBridgeTest, thePlaceholderCarriesThePagesTranslatedTitle) {
-    for (const Route& route : m_router->routes()) {
+    for (const Route& route : appRoutes()) {
         const QVariantMap properties = m_bridge.pageProperties(route.path);
         if (m_bridge.pageUrl(route.path).fileName() == "PlaceholderPage.qml") {
             EXPECT_EQ(properties.value("title").toString(),

@@ -13,6 +13,11 @@ const Provider<std::shared_ptr<VantrelParser>> vantrelParserProvider{
                                     ref.watch(normalizePathUsecaseProvider)));
     }};
 
+const Provider<std::shared_ptr<NormalizeFileSystemEntityUsecase>>
+    normalizeFileSystemEntityUsecaseProvider{
+        QStringLiteral("normalizeFileSystemEntityUsecaseProvider"), Lifetime::kept,
+        [](Ref&) { return std::make_shared<NormalizeFileSystemEntityUsecase>(); }};
+
 const Provider<std::shared_ptr<ParseScriptFileUsecase>> parseScriptFileUsecaseProvider{
     QStringLiteral("parseScriptFileUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
         return std::make_shared<ParseScriptFileUsecase>(ref.watch(vantrelParserProvider));

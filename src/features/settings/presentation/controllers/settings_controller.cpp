@@ -1,59 +1,28 @@
 #include "features/settings/presentation/controllers/settings_controller.h"
 
-#include <QPointer>
-#include <QtDebug>
-
-#include "core/data/data_sources/settings_file_error.h"
-
 namespace vantrel {
 
-SettingsController::SettingsController(std::shared_ptr<FetchSettingsUsecase> fetchSettings,
+SettingsController::SettingsController(std::shared_ptr<CurrentSettings> current,
                                        std::shared_ptr<SaveSettingsUsecase> saveSettings,
                                        std::shared_ptr<PickImageFileUsecase> pickImageFile,
                                        QObject* parent)
     : ChangeNotifier(parent),
-      m_fetchSettings(std::move(fetchSettings)),
+      m_current(std::move(current)),
       m_saveSettings(std::move(saveSettings)),
-      m_pickImageFile(std::move(pickImageFile)) {
-    // Runs on by itself; nothing awaits it.
-    [[maybe_unused]] auto started = loadAtStart();
-}
-
-QCoro::Task<> SettingsController::loadAtStart() {
-    try {
-        co_await reload();
-    } catch (const SettingsFileError& error) {
-        // A first start has no settings file: that is no fault.
-        if (error.kind() != SettingsFileError::Kind::missing) {
-            qWarning().noquote() << "Cannot read the settings file" << error.path() << "-"
-                                 << error.reason() << "- the default settings stay in force.";
-        }
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "Cannot read the settings:" << error.what();
-    }
-}
-
-QCoro::Task<> SettingsController::reload() {
-    QPointer<SettingsController> self(this);
-    auto fetchSettings = m_fetchSettings;
-    Settings fetched = co_await fetchSettings->call();
-    if (!self) co_return;
-    m_settings = std::move(fetched);
-    notifyListeners();
-}
+      m_pickImageFile(std::move(pickImageFile)) {}
 
 QCoro::Task<> SettingsController::updateSettings(Settings settings) {
-    QPointer<SettingsController> self(this);
+    auto current = m_current;
     auto saveSettings = m_saveSettings;
     co_await saveSettings->call(std::move(settings));
-    if (self) co_await reload();
+    co_await current->reload();
 }
 
 QCoro::Task<> SettingsController::pickBackgroundFile() {
-    QPointer<SettingsController> self(this);
+    auto current = m_current;
     auto pickImageFile = m_pickImageFile;
     co_await pickImageFile->call();
-    if (self) co_await reload();
+    co_await current->reload();
 }
 
 const Provider<QList<ApplicationLocalization>> applicationLocalizationsProvider{

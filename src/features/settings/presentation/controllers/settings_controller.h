@@ -9,27 +9,24 @@
 #include "core/localization/locale.h"
 #include "core/providers/change_notifier.h"
 #include "core/providers/provider_container.h"
-#include "features/settings/domain/usecases/fetch_configuration_usecase.h"
+#include "core/providers/settings_providers.h"
 #include "features/settings/domain/usecases/pick_image_file_usecase.h"
 #include "features/settings/domain/usecases/save_configuration_usecase.h"
 #include "features/settings/presentation/controllers/application_localization.h"
 
 namespace vantrel {
 
-/// Holds the current background settings: the defaults until the settings file has been read,
-/// then what it holds after every change.
+/// Changes the background settings: saves them, then has the settings in force read again.
 class SettingsController : public ChangeNotifier {
     Q_OBJECT
 public:
-    /// Starts reading the settings file at once; listeners hear when it has been read. A file
-    /// that cannot be read leaves the defaults in force (reported once on standard error,
-    /// unless the file simply does not exist yet).
-    SettingsController(std::shared_ptr<FetchSettingsUsecase> fetchSettings,
+    SettingsController(std::shared_ptr<CurrentSettings> current,
                        std::shared_ptr<SaveSettingsUsecase> saveSettings,
                        std::shared_ptr<PickImageFileUsecase> pickImageFile,
                        QObject* parent = nullptr);
 
-    [[nodiscard]] const Settings& settings() const { return m_settings; }
+    /// The settings in force.
+    [[nodiscard]] const Settings& settings() const { return m_current->settings(); }
 
     /// Saves settings, then reloads them from the file. Throws what the save or reload threw.
     [[nodiscard]] QCoro::Task<> updateSettings(Settings settings);
@@ -37,13 +34,9 @@ public:
     [[nodiscard]] QCoro::Task<> pickBackgroundFile();
 
 private:
-    [[nodiscard]] QCoro::Task<> reload();
-    [[nodiscard]] QCoro::Task<> loadAtStart();
-
-    std::shared_ptr<FetchSettingsUsecase> m_fetchSettings;
+    std::shared_ptr<CurrentSettings> m_current;
     std::shared_ptr<SaveSettingsUsecase> m_saveSettings;
     std::shared_ptr<PickImageFileUsecase> m_pickImageFile;
-    Settings m_settings;
 };
 
 /// The offered languages: English (en-US), then Español (es).

@@ -3,7 +3,7 @@
 #include "core/localization/localization_service.h"
 #include "core/providers/directory_providers.h"
 #include "core/providers/path_providers.h"
-#include "features/settings/presentation/providers/data_source_provider.h"
+#include "core/providers/settings_providers.h"
 
 namespace vantrel {
 

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/router.h"
 #include "core/async/blocking_wait.h"
+#include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"

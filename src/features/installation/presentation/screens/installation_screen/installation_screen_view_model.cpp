@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/router.h"
+#include "core/navigation/router.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 
@@ -39,14 +39,13 @@ InstallationScreenViewModel::InstallationScreenViewModel(QObject* parent)
         }
     });
     m_router = container().read(routerProvider);
-    m_backConnection = connect(m_router.get(), &Router::cancelInstallationRequested, this,
-                               &InstallationScreenViewModel::onBack);
+    m_router->setBackGuard(route_paths::installation, this, [this] { return mayLeave(); });
     // Runs by itself; the controller guards against its own end.
     [[maybe_unused]] auto started = m_controller->startInstallation();
 }
 
 InstallationScreenViewModel::~InstallationScreenViewModel() {
-    disconnect(m_backConnection);
+    disconnect(m_leaveWhenShown);
 }
 
 bool InstallationScreenViewModel::controlsEnabled() const {
@@ -110,24 +109,38 @@ void InstallationScreenViewModel::updateProgress() {
     }
 }
 
-void InstallationScreenViewModel::onBack() {
-    if (failedToStart()) {
-        goBackLater();
-    } else {
-        Q_EMIT cancelRequested();
-    }
+bool InstallationScreenViewModel::runOver() const {
+    return m_finished || failedToStart() ||
+           (m_controller && m_controller->runStarted() && !m_controller->runUnderWay());
+}
+
+bool InstallationScreenViewModel::mayLeave() {
+    // Once the run is over there is nothing to cancel: back simply leaves the page.
+    if (runOver()) return true;
+    Q_EMIT cancelRequested();
+    return false;
 }
 
 void InstallationScreenViewModel::goBackLater() {
     // Leaving the page destroys this object: not from inside a provider's notification.
     std::weak_ptr<Router> weakRouter = m_router;
-    QMetaObject::invokeMethod(
-        m_router.get(),
-        [weakRouter] {
-            const auto router = weakRouter.lock();
-            if (router && router->location() == installationRoute.path && router->canPop()) {
-                router->pop();
-            }
+    const auto leave = [weakRouter] {
+        const auto router = weakRouter.lock();
+        if (router && router->location() == route_paths::installation && router->canPop()) {
+            router->pop();
+        }
+    };
+    if (m_router->location() == route_paths::installation) {
+        QMetaObject::invokeMethod(m_router.get(), leave, Qt::QueuedConnection);
+        return;
+    }
+    // The user is on another page (settings) meanwhile: the page goes as soon as it is shown
+    // again, and the user is back where the run was started.
+    disconnect(m_leaveWhenShown);
+    m_leaveWhenShown = connect(
+        m_router.get(), &Router::locationChanged, this,
+        [leave](const QString& location) {
+            if (location == route_paths::installation) leave();
         },
         Qt::QueuedConnection);
 }

@@ -70,14 +70,19 @@ private:
     void listenTo(const Stream<FeedTree>& stream);
     void showTreeState();
     void updateProgress();
-    void onBack();
+    /// Whether the run has ended, or never started: nothing is left to cancel.
+    [[nodiscard]] bool runOver() const;
+    /// The back guard of the page: leaves at once when the run is over; otherwise asks to
+    /// cancel (cancelRequested) and stays.
+    bool mayLeave();
     void goBackLater();
 
     InstallationTreeModel* m_tree;
     std::shared_ptr<InstallProgramsController> m_controller;
     std::shared_ptr<Router> m_router;
     Subscription m_runSubscription;
-    QMetaObject::Connection m_backConnection;
+    /// Leaves the page when it is shown again after the countdown ended elsewhere.
+    QMetaObject::Connection m_leaveWhenShown;
     double m_progress = 0.0;
     InstallStatus m_status = InstallStatus::ongoing;
     std::optional<int> m_secondsBeforeEnd;

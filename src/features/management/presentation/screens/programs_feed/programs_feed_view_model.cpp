@@ -3,17 +3,17 @@
 #include <sqlite3.h>
 #include <QPointer>
 
-#include "app/router.h"
 #include "core/async/detached.h"
 #include "core/data/database/database_error.h"
+#include "core/navigation/router.h"
 #include "core/providers/directory_providers.h"
+#include "core/providers/settings_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
 #include "features/management/presentation/viewmodels/create_category_viewmodel.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
 #include "features/management/presentation/viewmodels/unsaved_changes_guard.h"
-#include "features/settings/presentation/providers/controller_providers.h"
 
 namespace vantrel {
 
@@ -216,7 +216,7 @@ void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
 
 void ProgramsFeedViewModel::install() {
     if (m_editMode || m_selectedCount == 0) return;
-    container().read(routerProvider)->push(installationRoute.path);
+    container().read(routerProvider)->push(route_paths::installation);
 }
 
 }  // namespace vantrel

@@ -5,7 +5,7 @@
 #include <QtDebug>
 
 #include "core/async/detached.h"
-#include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
+#include "core/data/models/background_image_url.h"
 #include "features/settings/presentation/providers/controller_providers.h"
 
 namespace vantrel {

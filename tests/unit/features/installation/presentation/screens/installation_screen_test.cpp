@@ -8,10 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/router.h"
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/data/entities/script_file.h"
+#include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/command_executor_providers.h"
@@ -60,7 +60,7 @@ protected:
 
     /// Opens the page as the install button does.
     void openPage() {
-        harness.container().read(routerProvider)->push(installationRoute.path);
+        harness.container().read(routerProvider)->push(route_paths::installation);
         harness.settle();
         ASSERT_NE(page(), nullptr);
     }
@@ -315,7 +315,7 @@ TEST_F(InstallationScreenTest, theBackButtonAsksTheSameQuestionWithoutPausing) {
     press("backButton");
     ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationMessage"); }));
     EXPECT_EQ(status(), InstallStatus::ongoing);
-    EXPECT_EQ(location(), installationRoute.path);
+    EXPECT_EQ(location(), route_paths::installation);
     press("cancelInstallationNo");
     ASSERT_TRUE(waitFor([&] { return !shown("cancelInstallationMessage"); }));
     EXPECT_EQ(status(), InstallStatus::ongoing);
@@ -325,6 +325,45 @@ TEST_F(InstallationScreenTest, theBackButtonAsksTheSameQuestionWithoutPausing) {
     press("cancelInstallationYes");
     EXPECT_EQ(status(), InstallStatus::aborted);
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+#endif
+
+#ifndef Q_OS_WIN
+// The run ends, and its countdown runs out, while the user looks at the settings: back from
+// the settings never strands them on a page with nothing left to do.
+TEST_F(InstallationScreenTest, aRunThatEndsWhileSettingsAreOpenLetsBackReturnToTheFeed) {
+    testing::writeShellScript("slow.sh", "sleep 0.15\n");
+    addProgram("first", "First", slowCommands("first", 3));
+    tick({"first"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return stateOf("First") == "executing"; }));
+    press("settingsAction");
+    ASSERT_TRUE(waitFor([&] { return location() == "/settings"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return harness.container().read(secondsBeforeEndProvider) == std::optional<int>(0);
+    }));
+    QTest::qWait(400);  // the last tick of the countdown
+    EXPECT_EQ(location(), "/settings");
+
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+    harness.settle();
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_FALSE(shown("cancelInstallationMessage"));
+    EXPECT_TRUE(shown("programsFeedScreen"));
+}
+
+// Once the run is over there is nothing to cancel: back leaves at once, without a question.
+TEST_F(InstallationScreenTest, backAfterTheRunEndedLeavesWithoutAsking) {
+    testing::writeShellScript("slow.sh", "sleep 0.05\n");
+    harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 2000ms});
+    addProgram("first", "First", slowCommands("first", 1));
+    tick({"first"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+    EXPECT_FALSE(shown("cancelInstallationMessage"));
 }
 #endif
 

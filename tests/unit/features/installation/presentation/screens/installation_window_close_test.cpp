@@ -6,11 +6,11 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "app/router.h"
 #include "core/async/blocking_wait.h"
 #include "core/data/entities/commands/command_execute.h"
 #include "core/data/entities/commands/command_make_dir.h"
 #include "core/localization/translator.h"
+#include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
@@ -70,7 +70,7 @@ protected:
     }
     /// Opens the installation page and waits until the hung program and its child run.
     void startRun() {
-        harness.container().read(routerProvider)->push(installationRoute.path);
+        harness.container().read(routerProvider)->push(route_paths::installation);
         harness.settle();
         ASSERT_TRUE(QTest::qWaitFor(
             [] { return testing::pidIn("parent.pid") != 0 && testing::pidIn("child.pid") != 0; },

@@ -1,7 +1,7 @@
 #include "features/management/presentation/screens/programs_feed/widgets/wallpaper_view_model.h"
 
-#include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
-#include "features/settings/presentation/providers/controller_providers.h"
+#include "core/data/models/background_image_url.h"
+#include "core/providers/settings_providers.h"
 
 namespace vantrel {
 

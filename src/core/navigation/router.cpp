@@ -1,23 +1,16 @@
-#include "app/router.h"
+#include "core/navigation/router.h"
 
 #include <QtDebug>
 
 namespace vantrel {
 
-Router::Router(QList<Route> routes) : m_routes(std::move(routes)) {
-    Q_ASSERT(!m_routes.isEmpty());
-    m_stack << m_routes.first().path;
-}
-
-const Route* Router::route(const QString& path) const {
-    for (const Route& r : m_routes) {
-        if (r.path == path) return &r;
-    }
-    return nullptr;
+Router::Router(QStringList paths) : m_paths(std::move(paths)) {
+    Q_ASSERT(!m_paths.isEmpty());
+    m_stack << m_paths.first();
 }
 
 bool Router::push(const QString& path) {
-    if (!route(path)) {
+    if (!m_paths.contains(path)) {
         qWarning().noquote() << "No page is registered for" << path;
         return false;
     }
@@ -36,12 +29,18 @@ bool Router::pop() {
 }
 
 void Router::back() {
-    if (location() == addNewProgramEntryRoute.path) return;
-    if (location() == installationRoute.path) {
-        Q_EMIT cancelInstallationRequested();
-        return;
+    if (!canPop()) return;
+    const auto guard = m_guards.constFind(location());
+    if (guard != m_guards.cend() && guard->owner && guard->mayLeave) {
+        // A copy: the guard may register another one, or its owner may go, while it runs.
+        const BackGuard mayLeave = guard->mayLeave;
+        if (!mayLeave()) return;
     }
     pop();
+}
+
+void Router::setBackGuard(const QString& path, QObject* owner, BackGuard mayLeave) {
+    m_guards.insert(path, Guard{owner, std::move(mayLeave)});
 }
 
 const Provider<std::shared_ptr<Router>> routerProvider{

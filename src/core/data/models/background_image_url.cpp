@@ -1,4 +1,4 @@
-#include "features/management/presentation/screens/programs_feed/widgets/background_image_url.h"
+#include "core/data/models/background_image_url.h"
 
 #include <QDateTime>
 #include <QFileInfo>
