@@ -21,10 +21,10 @@
 #include "core/providers/data_source_providers.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/selection_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
-#include "features/management/presentation/viewmodels/feed_controller.h"
 
 using namespace vantrel;
 using namespace std::chrono_literals;
@@ -71,7 +71,7 @@ private:
 std::unique_ptr<ProviderContainer> runContainer(const QStringList& ids) {
     auto container = std::make_unique<ProviderContainer>();
     container->set(installationTimingsProvider, InstallationTimings{0ms, 3600s});
-    container->overrideWithValue(selectedProgramsProvider, ids);
+    container->set(programIdsToInstallProvider, ids);
     return container;
 }
 

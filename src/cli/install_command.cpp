@@ -9,10 +9,10 @@
 #include "cli/run_reporter.h"
 #include "core/async/async_value.h"
 #include "core/async/blocking_wait.h"
+#include "core/providers/selection_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 #include "features/installation/presentation/providers/usecase_providers.h"
-#include "features/management/presentation/viewmodels/feed_controller.h"
 
 namespace vantrel {
 
@@ -94,8 +94,7 @@ int installPrograms(ProviderContainer& container, const InstallOptions& options)
         throw UsageError(QStringLiteral("install: not in the catalogue: %1")
                              .arg(selection.unmatched.join(QStringLiteral(", "))));
     }
-    // The run installs what the feed would hold ticked; here that is the selection by name.
-    container.overrideWithValue(selectedProgramsProvider, selection.programIds);
+    container.set(programIdsToInstallProvider, selection.programIds);
 
     if (options.dryRun) {
         const auto getInstallableFeed = container.read(getInstallableFeedUsecaseProvider);

@@ -1,8 +1,8 @@
 #include "features/installation/presentation/providers/controller_providers.h"
 
+#include "core/providers/selection_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/installation/presentation/providers/usecase_providers.h"
-#include "features/management/presentation/viewmodels/feed_controller.h"
 
 namespace vantrel {
 
@@ -13,7 +13,7 @@ const ChangeNotifierProvider<InstallProgramsController> installProgramsControlle
         // rebuilt, which happens after any write to the programs table.
         return std::make_shared<InstallProgramsController>(
             ref.read(getInstallableFeedUsecaseProvider), ref.read(installProgramsUsecaseProvider),
-            ref.read(selectedProgramsProvider),
+            ref.read(programIdsToInstallProvider),
             ref.read(installationTimingsProvider).countdownTick);
     }};
 

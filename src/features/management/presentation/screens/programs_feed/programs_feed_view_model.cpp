@@ -7,6 +7,7 @@
 #include "core/data/database/database_error.h"
 #include "core/navigation/router.h"
 #include "core/providers/directory_providers.h"
+#include "core/providers/selection_providers.h"
 #include "core/providers/settings_providers.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
@@ -52,6 +53,12 @@ ProgramsFeedViewModel::ProgramsFeedViewModel(QObject* parent)
                                 [this](const std::exception_ptr& error) { showError(error); });
     });
     follow(selectedProgramsProvider, [this](const QStringList& ids) {
+        // What the install button installs follows each tick (not the first reading, so that
+        // a selection made before this page was shown stays as it was made).
+        if (std::exchange(m_selectionFollowed, true) &&
+            container().read(programIdsToInstallProvider) != ids) {
+            container().set(programIdsToInstallProvider, ids);
+        }
         if (ids.size() == m_selectedCount) return;
         m_selectedCount = int(ids.size());
         Q_EMIT selectedCountChanged();

@@ -108,6 +108,7 @@ private:
     bool m_showBackgroundImage = false;
     QString m_actionError;
     QString m_actionErrorKey;
+    bool m_selectionFollowed = false;
 };
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/providers/data_source_providers.h"
+#include "core/providers/selection_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/controller_providers.h"
@@ -85,7 +86,7 @@ TEST_F(InstallationProvidersTest, theScreenSeesProgressStatusCountdownAndTheLast
                       CommandDelete("", "p1", 1, FileSystemEntity::file("missing.txt"), false),
                       CommandMakeDir("", "p1", 2, FileSystemEntity::directory("two"))});
     addProgram("p2", {CommandMakeDir("", "p2", 0, FileSystemEntity::directory("not-selected"))});
-    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
+    container->set(programIdsToInstallProvider, QStringList{"p1"});
     watchLikeTheScreen();
 
     start();
@@ -124,7 +125,7 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
                       CommandCopy("", "p1", 2, FileSystemEntity::file("data/vantrel_db.sqlite"),
                                   FileSystemEntity::file("missing-folder/copy.sqlite")),
                       CommandMakeDir("", "p1", 3, FileSystemEntity::directory("never"))});
-    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
+    container->set(programIdsToInstallProvider, QStringList{"p1"});
     container->overrideWithValue(
         commandExecutorCopyProvider,
         std::shared_ptr<CommandExecutorCopy>(std::make_shared<testing::FaultingCopyExecutor>()));
@@ -144,7 +145,7 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
 TEST_F(InstallationProvidersTest, aCatalogueWriteDuringTheRunDoesNotReplaceItsController) {
     addProgram("p1", {CommandMakeDir("", "p1", 0, FileSystemEntity::directory("one")),
                       CommandMakeDir("", "p1", 1, FileSystemEntity::directory("two"))});
-    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
+    container->set(programIdsToInstallProvider, QStringList{"p1"});
     const int tokenBefore = container->read(programsCountProvider);
     watchLikeTheScreen();
     const auto controller = container->read(installProgramsControllerProvider);
@@ -160,7 +161,7 @@ TEST_F(InstallationProvidersTest, aCatalogueWriteDuringTheRunDoesNotReplaceItsCo
 
 TEST_F(InstallationProvidersTest, leavingTheScreenDiscardsTheRunAndTheNextVisitStartsAfresh) {
     addProgram("p1", {CommandMakeDir("", "p1", 0, FileSystemEntity::directory("one"))});
-    container->overrideWithValue(selectedProgramsProvider, QStringList{"p1"});
+    container->set(programIdsToInstallProvider, QStringList{"p1"});
     watchLikeTheScreen();
     start();
     ASSERT_TRUE(waitForFinish());
