@@ -247,6 +247,9 @@ void ProviderContainer::scheduleFlush() {
     // step reads it may still listen to and get the same value.
     QTimer::singleShot(0, m_timerContext.get(), [this] {
         m_flushScheduled = false;
+        // A change is still under way (one of its listeners runs a nested event loop) and may
+        // be walking the very entries a flush would free: its end schedules the flush again.
+        if (m_depth > 0) return;
         flushDisposals();
     });
 }

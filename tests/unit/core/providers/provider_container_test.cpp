@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 
 using namespace vantrel;
@@ -335,4 +337,27 @@ TEST_F(ProviderContainerTest, changeNotifierRebuildsWatchersOnEachNotification) 
     // The container let go of it; only our own reference keeps it alive.
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.use_count(), 1);
+}
+
+// A listener that runs a nested event loop (a dialog, a blocking wait) while a change is under
+// way: entries waiting to be disposed stay until the change has ended, since the change may
+// still walk them; then they go.
+TEST_F(ProviderContainerTest, aNestedEventLoopInsideAChangeDisposesNothingUntilTheChangeEnds) {
+    ProviderContainer c;
+    // Making it schedules a disposal check, which is pending when the change starts.
+    auto heldDuringChange =
+        std::make_unique<Subscription>(c.listen<int>(autoPlain, [](const int&) {}));
+    bool existedAfterNestedLoop = false;
+    auto watcher = c.listen<int>(trigger, [&](const int& value) {
+        if (value != 1) return;
+        heldDuringChange.reset();  // autoPlain now waits to be disposed
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        existedAfterNestedLoop = c.exists(autoPlain);
+    });
+    c.set(trigger, 1);
+    EXPECT_TRUE(existedAfterNestedLoop);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.exists(autoPlain));
 }
