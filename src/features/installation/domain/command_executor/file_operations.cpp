@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -11,12 +10,8 @@
 #include <utility>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
+#include "features/installation/domain/command_executor/file_copy.h"
+#include "features/installation/domain/command_executor/file_system_paths.h"
 #include "features/installation/domain/failures/installation_error.h"
 
 namespace vantrel {
@@ -25,211 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path toStdPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return fs::path(path.toStdWString());
-#else
-    return fs::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-QString fromStdPath(const fs::path& path) {
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(path.native());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
-}
-
-QString describe(const std::error_code& error) {
-    return QString::fromLocal8Bit(error.message());
-}
-
-QString shown(const fs::path& path) {
-    return QDir::toNativeSeparators(fromStdPath(path));
-}
-
-[[noreturn]] void fail(FileOperation operation, const fs::path& path,
-                       const std::error_code& error) {
-    throw FileOperationError(operation, shown(path), describe(error));
-}
-
-[[noreturn]] void fail(FileOperation operation, const fs::path& path, std::errc error) {
-    fail(operation, path, std::make_error_code(error));
-}
-
-#ifdef Q_OS_UNIX
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-/// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool valid() const { return m_fd >= 0; }
-    /// Closes now and reports whether the close succeeded.
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
-
-/// Copies what is left to read from `in` to `out`; false with errno set on failure.
-bool copyContents(int in, int out) {
-#ifdef Q_OS_LINUX
-    // In-kernel copy; falls back to read and write where the file systems do not offer it.
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (copied == 0) return true;
-        if (copied > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EPERM) {
-            break;
-        }
-        return false;
-    }
-#endif
-    std::vector<char> buffer(1 << 17);
-    for (;;) {
-        const ssize_t read = ::read(in, buffer.data(), buffer.size());
-        if (read == 0) return true;
-        if (read < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        for (ssize_t written = 0; written < read;) {
-            const ssize_t n = ::write(out, buffer.data() + written, read - written);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            written += n;
-        }
-    }
-}
-#endif
-
-/// A name for a temporary file beside `destination`, unlikely to be taken.
-fs::path temporaryBeside(const fs::path& destination) {
-    const QString name =
-        QStringLiteral(".vantrel-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
-    return destination.parent_path() / toStdPath(name);
-}
-
-#ifdef Q_OS_UNIX
-/// Writes the rest of `in` to a temporary file beside `destination` and renames it over
-/// whatever is there (a file or a link), so that the destination is replaced whole or not at
-/// all. A replaced regular file keeps its permissions and, where allowed, its owner.
-void replaceWithCopy(int in, const struct stat& sourceStatus, const fs::path& destination) {
-    struct stat old {};
-    if (::lstat(destination.c_str(), &old) != 0)
-        fail(FileOperation::write, destination, lastError());
-    if (S_ISDIR(old.st_mode)) fail(FileOperation::write, destination, std::errc::is_a_directory);
-    const bool replacesFile = S_ISREG(old.st_mode);
-    // A file the user may not write stays as it is, as it would with a copy in place.
-    if (replacesFile && ::access(destination.c_str(), W_OK) != 0) {
-        fail(FileOperation::write, destination, lastError());
-    }
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temporary = temporaryBeside(destination);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    replacesFile ? 0600 : sourceStatus.st_mode & 0777);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    Descriptor out(fd);
-    if (!out.valid()) fail(FileOperation::write, destination, lastError());
-    const auto discard = [&](const std::error_code& error) {
-        ::unlink(temporary.c_str());
-        fail(FileOperation::write, destination, error);
-    };
-    if (replacesFile) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // Best effort: only a privileged process may give a file away.
-            [[maybe_unused]] const int ignored = ::fchown(out.get(), old.st_uid, old.st_gid);
-        }
-        if (::fchmod(out.get(), old.st_mode & 07777) != 0) discard(lastError());
-    }
-    if (!copyContents(in, out.get())) {
-        const std::error_code error = lastError();
-        out.close();
-        discard(error);
-    }
-    if (!out.close()) discard(lastError());
-    if (::rename(temporary.c_str(), destination.c_str()) != 0) discard(lastError());
-}
-#endif
-
-void copyRegularFile(const fs::path& source, const fs::path& destination) {
-    std::error_code error;
-    // Copying onto the same file would truncate it before reading it.
-    if (fs::equivalent(source, destination, error)) return;
-#ifdef Q_OS_UNIX
-    // Fewer system calls than std::filesystem::copy_file, which matters for thousands of
-    // small files.
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) fail(FileOperation::read, source, lastError());
-    struct stat status {};
-    if (::fstat(in.get(), &status) != 0) fail(FileOperation::read, source, lastError());
-    // Nothing there yet (the usual case of a tree copy): write in place, and remove the file
-    // again if the copy fails, since it holds nothing of anyone's.
-    Descriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          status.st_mode & 0777));
-    if (!out.valid()) {
-        if (errno != EEXIST) fail(FileOperation::write, destination, lastError());
-        replaceWithCopy(in.get(), status, destination);
-        return;
-    }
-    if (!copyContents(in.get(), out.get())) {
-        const std::error_code copyError = lastError();
-        out.close();
-        ::unlink(destination.c_str());
-        fail(FileOperation::write, destination, copyError);
-    }
-    if (!out.close()) {
-        const std::error_code closeError = lastError();
-        ::unlink(destination.c_str());
-        fail(FileOperation::write, destination, closeError);
-    }
-#else
-    const fs::file_status old = fs::symlink_status(destination, error);
-    if (fs::is_directory(old)) fail(FileOperation::write, destination, std::errc::is_a_directory);
-    if (!fs::exists(old)) {
-        // Nothing there: copy in place, and remove the partial file if the copy fails.
-        if (fs::copy_file(source, destination, fs::copy_options::none, error)) return;
-        if (error != std::errc::file_exists) {
-            std::error_code ignored;
-            if (!fs::exists(fs::symlink_status(destination, ignored))) {
-                fail(FileOperation::write, destination, error);
-            }
-            fs::remove(destination, ignored);
-            fail(FileOperation::write, destination, error);
-        }
-    }
-    // Something there: copy beside it and rename over it (MoveFileEx replacing the target),
-    // so that it is replaced whole or not at all.
-    const fs::path temporary = temporaryBeside(destination);
-    std::error_code ignored;
-    if (!fs::copy_file(source, temporary, fs::copy_options::none, error)) {
-        fs::remove(temporary, ignored);
-        fail(FileOperation::write, destination, error);
-    }
-    fs::rename(temporary, destination, error);
-    if (error) {
-        fs::remove(temporary, ignored);
-        fail(FileOperation::write, destination, error);
-    }
-#endif
-}
+using file_copy::copyRegularFile;
+using file_system_paths::describe;
+using file_system_paths::fail;
+using file_system_paths::fromStdPath;
+using file_system_paths::toStdPath;
 
 struct PathHash {
     std::size_t operator()(const fs::path& p) const { return fs::hash_value(p); }
