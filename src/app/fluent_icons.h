@@ -30,6 +30,7 @@ class FluentIcons : public QObject {
     Q_PROPERTY(QUrl language MEMBER m_language CONSTANT)
     Q_PROPERTY(QUrl image MEMBER m_image CONSTANT)
     Q_PROPERTY(QUrl checkmark MEMBER m_checkmark CONSTANT)
+    Q_PROPERTY(QUrl info MEMBER m_info CONSTANT)
 public:
     explicit FluentIcons(QObject* parent = nullptr);
 
@@ -55,6 +56,7 @@ private:
     QUrl m_language = url(QStringLiteral("local_language_20_regular"));
     QUrl m_image = url(QStringLiteral("image_20_regular"));
     QUrl m_checkmark = url(QStringLiteral("checkmark_20_regular"));
+    QUrl m_info = url(QStringLiteral("info_20_regular"));
 };
 
 }  // namespace vantrel

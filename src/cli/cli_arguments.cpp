@@ -1,64 +1,150 @@
 #include "cli/cli_arguments.h"
 
+#include <QCommandLineParser>
+
 namespace vantrel {
 
 namespace {
 
-bool takeValue(const QStringList& arguments, qsizetype& i, const QString& option, QString& value) {
-    const QString& argument = arguments.at(i);
-    if (argument == option) {
-        if (i + 1 >= arguments.size()) {
-            throw UsageError(QStringLiteral("%1 needs a NAME").arg(option));
+const QString kExitStatus = QStringLiteral(
+    "Exit status: 0 success (every selected command executed); 1 at least one command failed; "
+    "2 the run was aborted; 3 the run could not start or ended with an error; 64 wrong usage.");
+
+/// Parses the arguments of command with parser, whose options are added already; throws
+/// UsageError for what it cannot take. Positional arguments are allowed up to `positionals`.
+void parseWith(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+               qsizetype positionals = 0) {
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    // The first entry stands for the program, as QCommandLineParser expects.
+    if (!parser.parse(QStringList{QStringLiteral("vantrel-cli ") + command} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            throw UsageError(QStringLiteral("%1: unknown option \"%2%3\"")
+                                 .arg(command,
+                                      name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                                      name));
         }
-        value = arguments.at(++i);
-        return true;
+        throw UsageError(QStringLiteral("%1: %2").arg(command, parser.errorText()));
     }
-    const QString joined = option + QLatin1Char('=');
-    if (argument.startsWith(joined)) {
-        value = argument.mid(joined.size());
-        return true;
+    if (parser.isSet(QStringLiteral("help"))) return;
+    const QStringList extra = parser.positionalArguments().mid(positionals);
+    if (!extra.isEmpty()) {
+        throw UsageError(
+            QStringLiteral("%1: unexpected argument \"%2\"").arg(command, extra.first()));
     }
-    return false;
 }
 
-[[noreturn]] void unexpected(const QString& command, const QString& argument) {
-    if (argument.startsWith(QLatin1Char('-'))) {
-        throw UsageError(QStringLiteral("%1: unknown option \"%2\"").arg(command, argument));
-    }
-    throw UsageError(QStringLiteral("%1: unexpected argument \"%2\"").arg(command, argument));
+/// -h, --help: the command's help.
+const QCommandLineOption& helpOption() {
+    static const QCommandLineOption option(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                           QStringLiteral("Shows this help."));
+    return option;
+}
+
+/// The generated help of command, with its description first.
+QString helpOf(QCommandLineParser& parser, const QString& command, const QString& description) {
+    parser.setApplicationDescription(description);
+    QString text = parser.helpText();
+    // The generated first line names the program as it was started; the command belongs there.
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const QString usage = text.left(end);
+    const qsizetype options = usage.indexOf(QLatin1String(" [options]"));
+    return QStringLiteral("Usage: vantrel-cli ") + command + usage.mid(options) + text.mid(end);
 }
 
 }  // namespace
 
-ListOptions parseListArguments(const QStringList& arguments) {
-    ListOptions options;
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--json")) {
-            options.json = true;
-        } else {
-            unexpected(QStringLiteral("list"), argument);
-        }
+ParseOptions parseParseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the command script"));
+    parseWith(parser, QStringLiteral("parse"), arguments, 1);
+    ParseOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.helpText =
+            helpOf(parser, QStringLiteral("parse"),
+                   QStringLiteral("Parses the command script FILE exactly as Vantrel would, in "
+                                  "the current working directory, and prints its commands as "
+                                  "one JSON array, in script order.\nExit status: 0 parsed; 1 "
+                                  "the script does not parse; 2 FILE does not exist; 64 wrong "
+                                  "usage."));
+        return options;
     }
+    if (parser.positionalArguments().isEmpty()) {
+        throw UsageError(QStringLiteral("parse takes exactly one FILE"));
+    }
+    options.file = parser.positionalArguments().first();
+    return options;
+}
+
+ListOptions parseListArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Prints one JSON document instead of text."));
+    parser.addOption(json);
+    parseWith(parser, QStringLiteral("list"), arguments);
+    ListOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.helpText =
+            helpOf(parser, QStringLiteral("list"),
+                   QStringLiteral("Prints the catalogue as the programs feed shows it: the "
+                                  "categories in order, their programs, each with its storage "
+                                  "type and number of commands (or its script's parse error).\n") +
+                       kExitStatus);
+        return options;
+    }
+    options.json = parser.isSet(json);
     return options;
 }
 
 InstallOptions parseInstallArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Every program of the catalogue."));
+    const QCommandLineOption category(
+        QStringLiteral("category"),
+        QStringLiteral("Every program of the category NAME (repeatable)."), QStringLiteral("NAME"));
+    const QCommandLineOption program(
+        QStringLiteral("program"),
+        QStringLiteral("The program NAME (repeatable; adds up with --category)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Prints what would run, in order, and runs "
+                                                   "nothing."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("One JSON object per line instead of text."));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Writes the run's report to PATH (JSON; the HTML page goes beside it)."),
+        QStringLiteral("PATH"));
+    parser.addOptions({all, category, program, dryRun, json, report});
+    parseWith(parser, QStringLiteral("install"), arguments);
+
     InstallOptions options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString value;
-        if (argument == QLatin1String("--all")) {
-            options.selection.all = true;
-        } else if (argument == QLatin1String("--dry-run")) {
-            options.dryRun = true;
-        } else if (argument == QLatin1String("--json")) {
-            options.json = true;
-        } else if (takeValue(arguments, i, QStringLiteral("--category"), value)) {
-            options.selection.categories.append(value);
-        } else if (takeValue(arguments, i, QStringLiteral("--program"), value)) {
-            options.selection.programs.append(value);
-        } else {
-            unexpected(QStringLiteral("install"), argument);
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.helpText = helpOf(
+            parser, QStringLiteral("install"),
+            QStringLiteral(
+                "Installs programs exactly as the installation screen does, in catalogue order, "
+                "whatever the order of the options. One line per state change of a category, "
+                "program or command, with the reason of each failure, then a summary line.\nAn "
+                "interrupt (Ctrl+C, SIGTERM; Ctrl+Break on Windows) aborts as the abort button "
+                "does; a second one ends the command under way with every process it started.\n") +
+                kExitStatus);
+        return options;
+    }
+    options.selection.all = parser.isSet(all);
+    options.selection.categories = parser.values(category);
+    options.selection.programs = parser.values(program);
+    options.dryRun = parser.isSet(dryRun);
+    options.json = parser.isSet(json);
+    if (parser.isSet(report)) {
+        options.reportPath = parser.value(report);
+        if (options.reportPath.isEmpty()) {
+            throw UsageError(QStringLiteral("install: --report needs a PATH"));
         }
     }
     const bool byName =

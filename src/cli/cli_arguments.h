@@ -15,22 +15,34 @@ public:
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
 };
 
+/// `vantrel-cli parse FILE`
+struct ParseOptions {
+    QString file;
+    /// The command's help text when --help was given (nothing else then counts).
+    QString helpText;
+};
+
 /// `vantrel-cli list [--json]`
 struct ListOptions {
     bool json = false;
+    QString helpText;
 };
 
-/// `vantrel-cli install (--all | --category NAME... | --program NAME...) [--dry-run] [--json]`
+/// `vantrel-cli install (--all | --category NAME... | --program NAME...) [--dry-run] [--json]
+/// [--report PATH]`
 struct InstallOptions {
     ProgramSelection selection;
     bool dryRun = false;
     bool json = false;
+    /// The report's JSON file; empty: named by the run's start in "reports".
+    QString reportPath;
+    QString helpText;
 };
 
-/// The options after "list"; throws UsageError.
+// Each takes the arguments after the command's name and throws UsageError. An option's value
+// may follow it or be joined to it with "=" ("--category=Tools"); "--" ends the options.
+[[nodiscard]] ParseOptions parseParseArguments(const QStringList& arguments);
 [[nodiscard]] ListOptions parseListArguments(const QStringList& arguments);
-/// The options after "install"; throws UsageError. An option's value may follow it or be
-/// joined to it with "=" ("--category=Tools").
 [[nodiscard]] InstallOptions parseInstallArguments(const QStringList& arguments);
 
 }  // namespace vantrel

@@ -16,6 +16,7 @@
 #include "core/async/blocking_wait.h"
 #include "core/data/database/native_database.h"
 #include "core/providers/path_providers.h"
+#include "core/version/version.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "features/management/domain/use_cases/get_editing_program_id_usecase.h"
 #include "features/management/domain/use_cases/parse_script_file_usecase.h"
@@ -34,9 +35,11 @@ const char* const kUsage =
     "Usage: vantrel-cli parse FILE\n"
     "       vantrel-cli list [--json]\n"
     "       vantrel-cli install (--all | --category NAME... | --program NAME...)\n"
-    "                           [--dry-run] [--json]\n"
-    "       vantrel-cli --help\n"
+    "                           [--dry-run] [--json] [--report PATH]\n"
+    "       vantrel-cli COMMAND --help\n"
+    "       vantrel-cli --help | --version\n"
     "\n"
+    "An option's value may follow it or be joined to it with \"=\"; \"--\" ends the options.\n"
     "Every command works in the current working directory, as Vantrel does: the catalogue is\n"
     "data/vantrel_db.sqlite there, and relative paths start there.\n"
     "\n"
@@ -57,6 +60,8 @@ const char* const kUsage =
     "            --program NAME     the program NAME (repeatable; adds up with --category)\n"
     "            --dry-run          prints what would run, in order, and runs nothing\n"
     "            --json             one JSON object per line instead of text\n"
+    "            --report PATH      writes the run's report to PATH (JSON; the HTML page\n"
+    "                               goes beside it)\n"
     "            Programs run in catalogue order, whatever the order of the options. One line\n"
     "            per state change (executing, executed, failed, aborted) of a category,\n"
     "            program or command, with the reason of each failure, then a summary line.\n"
@@ -115,16 +120,28 @@ void onMessage(QtMsgType type, const QMessageLogContext&, const QString& message
     error(message);
 }
 
-int runCatalogueCommand(const QString& command, const QStringList& arguments) {
+int showHelp(const QString& text) {
+    write(stdout, text.toUtf8());
+    return 0;
+}
+
+int runCommand(const QString& command, const QStringList& arguments) {
     using namespace vantrel;
     try {
+        if (command == QLatin1String("parse")) {
+            const ParseOptions options = parseParseArguments(arguments);
+            if (!options.helpText.isEmpty()) return showHelp(options.helpText);
+            return parse(options.file);
+        }
         if (command == QLatin1String("list")) {
             const ListOptions options = parseListArguments(arguments);
+            if (!options.helpText.isEmpty()) return showHelp(options.helpText);
             if (!requireDatabase()) return cli::kExitError;
             ProviderContainer container;
             return listCatalogue(container, options);
         }
         const InstallOptions options = parseInstallArguments(arguments);
+        if (!options.helpText.isEmpty()) return showHelp(options.helpText);
         if (!requireDatabase()) return cli::kExitError;
         ProviderContainer container;
         return installPrograms(container, options);
@@ -142,31 +159,31 @@ int runCatalogueCommand(const QString& command, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vantrel-cli"));
+    QCoreApplication::setApplicationVersion(vantrel::vantrelVersion());
     qInstallMessageHandler(onMessage);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    const auto isHelp = [](const QString& a) {
-        return a == QLatin1String("--help") || a == QLatin1String("-h");
-    };
-    const bool knownCommand =
-        !args.isEmpty() && (args[0] == QLatin1String("parse") || args[0] == QLatin1String("list") ||
-                            args[0] == QLatin1String("install"));
-    if ((args.size() == 1 && isHelp(args[0])) ||
-        (knownCommand && args.size() == 2 && isHelp(args[1]))) {
+    if (args.isEmpty()) {
+        error(QStringLiteral("missing command"));
+        write(stderr, kUsage);
+        return vantrel::cli::kExitUsage;
+    }
+    const QString& first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         write(stdout, kUsage);
         return 0;
     }
-    if (args.size() == 2 && args[0] == QLatin1String("parse")) return parse(args[1]);
-    if (knownCommand && args[0] != QLatin1String("parse")) {
-        return runCatalogueCommand(args[0], args.mid(1));
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        write(stdout, QStringLiteral("vantrel-cli %1\n")
+                          .arg(QCoreApplication::applicationVersion())
+                          .toUtf8());
+        return 0;
     }
-
-    if (args.isEmpty()) {
-        error(QStringLiteral("missing command"));
-    } else if (!knownCommand) {
-        error(QStringLiteral("unknown command \"%1\"").arg(args[0]));
-    } else {
-        error(QStringLiteral("parse takes exactly one FILE"));
+    if (first != QLatin1String("parse") && first != QLatin1String("list") &&
+        first != QLatin1String("install")) {
+        error(QStringLiteral("unknown command \"%1\"").arg(first));
+        write(stderr, kUsage);
+        return vantrel::cli::kExitUsage;
     }
-    write(stderr, kUsage);
-    return vantrel::cli::kExitUsage;
+    return runCommand(first, args.mid(1));
 }

@@ -413,7 +413,10 @@ TEST_F(VantrelCliInstallTest, wrongUsageAndUnknownNamesExitWith64AndRunNothing) 
     const std::vector<Case> cases = {
         {{"install"}, "choose what to install"},
         {{"install", "--all", "--category", "Tools"}, "--all cannot be combined"},
-        {{"install", "--category"}, "--category needs a NAME"},
+        {{"install", "--category"}, "Missing value after '--category'"},
+        {{"install", "--all", "-x"}, "unknown option \"-x\""},
+        {{"install", "--", "--all"}, "unexpected argument \"--all\""},
+        {{"install", "--all", "--report="}, "--report needs a PATH"},
         {{"install", "--all", "--force"}, "unknown option \"--force\""},
         {{"install", "--all", "extra"}, "unexpected argument \"extra\""},
         {{"list", "--all"}, "unknown option \"--all\""},
@@ -427,6 +430,31 @@ TEST_F(VantrelCliInstallTest, wrongUsageAndUnknownNamesExitWith64AndRunNothing) 
         EXPECT_EQ(f.exitCode, 64) << show(f);
         EXPECT_TRUE(f.err.contains(c.message)) << show(f);
         EXPECT_TRUE(f.out.isEmpty()) << show(f);
+    }
+    EXPECT_FALSE(exists("made"));
+}
+
+// The usual forms of options: a value joined with "=" or following, and help per command.
+TEST_F(VantrelCliInstallTest, optionValuesJoinedOrFollowingSelectTheSamePrograms) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Dev Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Editor, Pro"),
+                 {makeDir(QStringLiteral("made"))});
+    for (const QStringList& args : {QStringList{"install", "--dry-run", "--program=Editor, Pro"},
+                                    QStringList{"install", "--dry-run", "--program", "Editor, Pro"},
+                                    QStringList{"install", "--category=Dev Tools", "--dry-run"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Finished f = run(args);
+        EXPECT_EQ(f.exitCode, 0) << show(f);
+        EXPECT_TRUE(f.out.contains("Editor, Pro")) << show(f);
+    }
+    EXPECT_FALSE(exists("made"));
+
+    const Finished help = run({"install", "--help"});
+    EXPECT_EQ(help.exitCode, 0) << show(help);
+    for (const char* expected : {"--all", "--category <NAME>", "--program <NAME>", "--dry-run",
+                                 "--json", "--report <PATH>", "Exit status"}) {
+        EXPECT_TRUE(help.out.contains(expected)) << expected << show(help);
     }
     EXPECT_FALSE(exists("made"));
 }

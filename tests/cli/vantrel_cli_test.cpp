@@ -141,6 +141,26 @@ TEST_F(VantrelCliTest, wrongUsageExitsWith64AndHelpExplains) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("Usage: vantrel-cli parse FILE"));
     EXPECT_TRUE(help.out.contains("Exit status"));
+    for (const char* command : {"parse", "list"}) {
+        const CliRun own = run({command, "--help"});
+        EXPECT_EQ(own.exitCode, 0) << command;
+        EXPECT_TRUE(own.out.contains(QStringLiteral("Usage: vantrel-cli %1").arg(command).toUtf8()))
+            << own.out.toStdString();
+    }
+}
+
+TEST_F(VantrelCliTest, versionIsPrintedAndDashDashEndsTheOptions) {
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression("^vantrel-cli \\d+\\.\\d+\\.\\d+\\n$")
+                    .match(QString::fromUtf8(version.out))
+                    .hasMatch())
+        << version.out.toStdString();
+    // A script whose name starts with a dash is named after "--".
+    write(QStringLiteral("-odd name.vts"), "makedir -p made\n");
+    const CliRun parsed = run({"parse", "--", "-odd name.vts"});
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.err.toStdString();
+    EXPECT_TRUE(parsed.out.contains("made")) << parsed.out.toStdString();
 }
 
 }  // namespace

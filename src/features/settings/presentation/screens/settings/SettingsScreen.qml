@@ -88,6 +88,15 @@ Page {
                     }
                 }
             }
+
+            SettingItem {
+                objectName: "aboutSetting"
+                x: 24
+                width: parent.width - 48
+                title: Localization.text("settingsAboutTitle")
+                subtitle: Localization.text("settingsAboutVersion", [page.backgroundModel.version])
+                iconSource: Icons.info
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "core/async/detached.h"
 #include "core/data/models/background_image_url.h"
+#include "core/version/version.h"
 #include "features/settings/presentation/providers/controller_providers.h"
 
 namespace vantrel {
@@ -44,6 +45,10 @@ void SettingsScreenViewModel::pickBackgroundFile() {
     auto controller = container().read(settingsControllerProvider);
     auto pick = controller->pickBackgroundFile();
     runOperation(std::move(pick), this, QStringLiteral("Choosing a background picture"));
+}
+
+QString SettingsScreenViewModel::version() {
+    return vantrelVersion();
 }
 
 }  // namespace vantrel

@@ -17,12 +17,15 @@ class SettingsScreenViewModel : public ProviderViewModel {
     /// The stored picture for the preview; empty when no file exists at the stored path.
     Q_PROPERTY(QUrl backgroundImageSource READ backgroundImageSource NOTIFY changed)
     Q_PROPERTY(bool hasBackgroundImage READ hasBackgroundImage NOTIFY changed)
+    /// Vantrel's version, for the "About" row.
+    Q_PROPERTY(QString version READ version CONSTANT)
 public:
     explicit SettingsScreenViewModel(QObject* parent = nullptr);
 
     [[nodiscard]] bool showBackgroundImage() const { return m_settings.showBackgroundImage(); }
     [[nodiscard]] QUrl backgroundImageSource() const { return m_imageSource; }
     [[nodiscard]] bool hasBackgroundImage() const { return !m_imageSource.isEmpty(); }
+    [[nodiscard]] static QString version();
 
     /// Saves the switch's new state with the stored picture path unchanged.
     Q_INVOKABLE void setShowBackgroundImage(bool show);
