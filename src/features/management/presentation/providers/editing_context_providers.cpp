@@ -34,7 +34,7 @@ const Provider<std::shared_ptr<GetProgramUpdatesUsecase>> getProgramUpdatesUseca
     }};
 
 const StreamProvider<int> programsCountStreamProvider{
-    QStringLiteral("_programsCountStreamProvider"), Lifetime::kept,
+    QStringLiteral("programsCountStreamProvider"), Lifetime::kept,
     [](Ref& ref) { return ref.watch(getProgramUpdatesUsecase)->call(); }};
 
 const Provider<int> programsCountProvider{
