@@ -63,9 +63,12 @@ bool entryFieldsDiffer(ProviderContainer& c, const std::optional<Program>& progr
 QCoro::Task<bool> saveEverything(ProviderContainer& c) {
     if (findUnsavedChanges(c).commandForm) {
         const auto controller = c.read(addCommandControllerProvider);
-        if (controller->addNewCommand().kind != AddCommandController::Outcome::added) {
-            co_return false;
-        }
+        const auto outcome = controller->addNewCommand();
+        // The add-command pane says why its line does not parse, as after its own button.
+        c.set(commandParseErrorProvider, outcome.kind == AddCommandController::Outcome::parseFailed
+                                             ? outcome.message
+                                             : QString());
+        if (outcome.kind != AddCommandController::Outcome::added) co_return false;
         controller->reset();
     }
     if (!findUnsavedChanges(c).entry) co_return true;

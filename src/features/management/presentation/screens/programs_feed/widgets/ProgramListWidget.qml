@@ -76,7 +76,8 @@ AbstractButton {
                 width: parent.width
                 text: root.programName
                 font.pixelSize: 14
-                elide: Text.ElideRight
+                // The narrow feed of edit mode wraps a long name rather than cutting it.
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "programDescription"
@@ -85,7 +86,7 @@ AbstractButton {
                 text: root.description
                 color: "#616161"
                 font.pixelSize: 12
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "programScriptError"
