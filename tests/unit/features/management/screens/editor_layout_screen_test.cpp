@@ -4,6 +4,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
+#include <tuple>
 
 #include "core/async/blocking_wait.h"
 #include "core/providers/data_source_providers.h"
@@ -152,11 +153,12 @@ void PrintTo(const Language& language, std::ostream* out) {
     *out << language.locale.toText().toStdString();
 }
 
-class EditorLayout : public ::testing::TestWithParam<Language> {};
+class EditorLayout : public ::testing::TestWithParam<std::tuple<Language, QSize>> {};
 
-TEST_P(EditorLayout, cutsNoTextAndOverlapsNothingAt1100x720) {
-    const Language& language = GetParam();
-    MainWindowHarness harness(QSize(1100, 720), language.locale);
+TEST_P(EditorLayout, cutsNoTextAndOverlapsNothingBesideTheFeed) {
+    const Language& language = std::get<0>(GetParam());
+    const QSize size = std::get<1>(GetParam());
+    MainWindowHarness harness(size, language.locale);
     ASSERT_TRUE(testing::seedEditorCatalogue(harness));
     harness.click(*harness.visibleItem("editSwitch"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.visibleItem("programRow_everything"); }));
@@ -195,22 +197,26 @@ TEST_P(EditorLayout, cutsNoTextAndOverlapsNothingAt1100x720) {
     EXPECT_GT(seen.size(), 40) << seen.join(" | ").toStdString();
 }
 
+const Language kEnglish{
+    Locale("en", "US"),
+    {"Forced installation", "Selected by default", "Commands stored in the catalogue", "RUN",
+     "COPY", "MOVE", "DELETE", "MAKE FOLDER", "Destination", "This field is required.", "Arguments",
+     "Executable path", "Expected exit code (optional)", "Save changes"}};
+const Language kSpanish{
+    Locale("es"),
+    {"Instalación obligatoria", "Seleccionado por defecto", "Comandos guardados en el catálogo",
+     "EJECUTAR", "COPIAR", "MOVER", "ELIMINAR", "CREAR CARPETA", "Destino",
+     "Este campo es obligatorio.", "Argumentos", "Ruta del ejecutable",
+     "Código de salida esperado (opcional)", "Guardar cambios"}};
+
 INSTANTIATE_TEST_SUITE_P(
     BothLanguages, EditorLayout,
-    ::testing::Values(Language{Locale("en", "US"),
-                               {"Forced installation", "Selected by default",
-                                "Commands stored in the catalogue", "RUN", "COPY", "MOVE", "DELETE",
-                                "MAKE FOLDER", "Destination", "This field is required.",
-                                "Arguments", "Executable path", "Expected exit code (optional)",
-                                "Save changes"}},
-                      Language{Locale("es"),
-                               {"Instalación obligatoria", "Seleccionado por defecto",
-                                "Comandos guardados en el catálogo", "EJECUTAR", "COPIAR", "MOVER",
-                                "ELIMINAR", "CREAR CARPETA", "Destino",
-                                "Este campo es obligatorio.", "Argumentos", "Ruta del ejecutable",
-                                "Código de salida esperado (opcional)", "Guardar cambios"}}),
-    [](const ::testing::TestParamInfo<Language>& info) {
-        return info.param.locale.toText().replace('-', '_').replace('_', "").toStdString();
+    ::testing::Combine(::testing::Values(kEnglish, kSpanish),
+                       ::testing::Values(QSize(1100, 720), QSize(1280, 800))),
+    [](const ::testing::TestParamInfo<std::tuple<Language, QSize>>& info) {
+        const QSize size = std::get<1>(info.param);
+        return std::get<0>(info.param).locale.toText().remove('-').toStdString() + "_" +
+               std::to_string(size.width()) + "x" + std::to_string(size.height());
     });
 
 }  // namespace

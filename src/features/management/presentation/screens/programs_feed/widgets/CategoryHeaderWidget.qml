@@ -45,6 +45,8 @@ Item {
         // qmllint disable unqualified
         Loader {
             active: !root.editMode
+            // An inactive loader keeps the size of what it last held: hidden, it takes no room.
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: CheckBox {
                 id: checkBox
@@ -60,6 +62,7 @@ Item {
         }
         Loader {
             active: root.editMode
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: Row {
                 spacing: 4

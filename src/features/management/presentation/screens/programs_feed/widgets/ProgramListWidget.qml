@@ -113,6 +113,8 @@ AbstractButton {
             // qmllint disable unqualified
             Loader {
                 active: !root.editMode
+                // An inactive loader keeps the size of what it last held: hidden, it takes no room.
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: CheckBox {
                     id: checkBox
@@ -128,6 +130,7 @@ AbstractButton {
             }
             Loader {
                 active: root.editMode
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: ToolButton {
                     id: deleteButton
