@@ -136,6 +136,9 @@ QCoro::Task<> UnsavedChangesGuard::answer(Answer answer) {
                 m_container.read(selectedCommandFormProvider).second->reset();
             }
             m_container.set(selectedCommandIdProvider, std::optional<QString>());
+            if (m_container.exists(commandParseErrorProvider)) {
+                m_container.set(commandParseErrorProvider, QString());
+            }
             finish(true);
             co_return;
         case Answer::save:

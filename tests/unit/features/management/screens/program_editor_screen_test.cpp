@@ -708,6 +708,21 @@ TEST_F(EditorScreen, aCommandLineThatDoesNotParseWhenSavingFromTheQuestionIsShow
     m_harness.click(item("addCommandButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
     EXPECT_FALSE(shown("commandParseError"));
+
+    // Refused by the pane's own button, then dropped with Discard: the failure goes with it.
+    m_harness.container()
+        .read(commandFormMakeDirProvider)
+        ->targetField()
+        ->updateField(QStringLiteral("again") + QChar(0));
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandParseError"); }));
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedDiscardButton"); }));
+    m_harness.click(item("unsavedDiscardButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editingId() == "scripted"; }));
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandKindCombo"); }));
+    EXPECT_FALSE(shown("commandParseError"));
 }
 
 /// The home page at the smallest window size, where edit mode shows one part at a time.
