@@ -89,6 +89,8 @@ AbstractButton {
                 wrapMode: Text.Wrap
             }
             Label {
+                id: scriptError
+
                 objectName: "programScriptError"
                 width: parent.width
                 visible: root.commandsError !== ""
@@ -99,6 +101,14 @@ AbstractButton {
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
+
+                // A message longer than its three lines is shown whole on hover.
+                HoverHandler {
+                    id: scriptErrorHover
+                }
+
+                ToolTip.visible: scriptErrorHover.hovered && scriptError.truncated
+                ToolTip.text: scriptError.text
             }
         }
 
