@@ -2,7 +2,9 @@
 // window size (where each part has a tab of its own): each of the five command forms, a picked
 // command, field errors, the category dialog creating and renaming with a failure line, a
 // script entry with its path row, an entry whose script does not parse, the question asked
-// before unsaved input would be dropped, and the category chooser of an empty catalogue.
+// before unsaved input would be dropped, and the category chooser of an empty catalogue; and
+// the room the editor gives an entry of long names and paths at 1100x720, 1280x800 and the
+// smallest size.
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "core/data/data_sources/script_file_data_source.h"
 #include "core/providers/data_source_providers.h"
 #include "screenshots/scene_steps.h"
+#include "support/editor_catalogue_fixture.h"
 #include "support/main_window_harness.h"
 
 namespace {
@@ -186,6 +189,45 @@ bool renderEmptyCatalogue(const QDir& out, const Locale& locale, const QString& 
            ok;
 }
 
+/// The room the editor gives: an entry with a command of every kind, long names and paths, its
+/// field errors shown, then a command picked for editing. In a narrow window, one picture per
+/// part.
+bool renderEditorRoom(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    MainWindowHarness harness(size, locale);
+    auto save = [&](const QString& state) {
+        return vantrel::screenshots::saveState(harness, out, QStringLiteral("editor_room"), state,
+                                               suffix);
+    };
+    bool ok = vantrel::testing::seedEditorCatalogue(harness);
+    ok = clickVisible(harness, "editSwitch") && ok;
+    QTest::qWait(200);
+    const bool compact = harness.visibleItem("editorTabBar") != nullptr;
+    auto show = [&](const QString& tab) {
+        return !compact || clickVisible(harness, QStringLiteral("editorTab_") + tab);
+    };
+    ok = clickVisible(harness, "programRow_everything") && ok;
+    ok = show("commands") && ok;
+    ok = QTest::qWaitFor([&] { return harness.visibleItem("commandRow_4") != nullptr; }) && ok;
+    ok = show("information") && ok;
+    ok = type(harness, "programNameField", {}, {}) && ok;
+    QTest::keyClick(&harness.window(), Qt::Key_Backspace);
+    ok = clickVisible(harness, "saveProgramButton") && ok;
+    ok = show("addCommand") && ok;
+    ok = clickVisible(harness, "addCommandButton") && ok;
+    if (compact) {
+        for (const QString tab : {"programs", "information", "commands", "addCommand"}) {
+            ok = show(tab) && ok;
+            ok = save("errors_" + tab) && ok;
+        }
+    } else {
+        ok = save("errors") && ok;
+    }
+    ok = show("commands") && ok;
+    ok = clickVisible(harness, "commandRow_1") && ok;
+    ok = show("addCommand") && ok;
+    return save("command_picked") && ok;
+}
+
 bool renderEditors(const QDir& out) {
     const Locale english(QStringLiteral("en"), QStringLiteral("US"));
     const Locale spanish(QStringLiteral("es"));
@@ -197,6 +239,15 @@ bool renderEditors(const QDir& out) {
           std::tuple{spanish, QStringLiteral("_es_min"), QSize(500, 600)}}) {
         ok = renderEditor(out, locale, suffix, size) && ok;
         ok = renderEmptyCatalogue(out, locale, suffix, size) && ok;
+    }
+    for (const auto& [locale, suffix, size] :
+         {std::tuple{english, QStringLiteral("_1100"), QSize(1100, 720)},
+          std::tuple{spanish, QStringLiteral("_1100_es"), QSize(1100, 720)},
+          std::tuple{english, QString(), QSize(1280, 800)},
+          std::tuple{spanish, QStringLiteral("_es"), QSize(1280, 800)},
+          std::tuple{english, QStringLiteral("_min"), QSize(500, 600)},
+          std::tuple{spanish, QStringLiteral("_es_min"), QSize(500, 600)}}) {
+        ok = renderEditorRoom(out, locale, suffix, size) && ok;
     }
     return ok;
 }

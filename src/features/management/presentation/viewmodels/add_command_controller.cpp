@@ -56,6 +56,10 @@ const StateProvider<std::optional<QString>> selectedCommandIdProvider{
     QStringLiteral("selectedCommandIdProvider"), Lifetime::autoDispose,
     [](Ref&) -> std::optional<QString> { return std::nullopt; }};
 
+const StateProvider<QString> commandParseErrorProvider{QStringLiteral("commandParseErrorProvider"),
+                                                       Lifetime::autoDispose,
+                                                       [](Ref&) { return QString(); }};
+
 const ChangeNotifierProvider<AddCommandController> addCommandControllerProvider{
     QStringLiteral("addCommandControllerProvider"), Lifetime::autoDispose, [](Ref& ref) {
         return std::make_shared<AddCommandController>(

@@ -60,6 +60,9 @@ extern const StateProvider<CommandName> selectedCommandNameStateProvider;
 extern const StateProvider<CommandFormEntry> selectedCommandFormProvider;
 /// The id of the command picked for editing; absent while a new command is made.
 extern const StateProvider<std::optional<QString>> selectedCommandIdProvider;
+/// Why the add-command form's last command line did not parse, whoever pressed for it (the
+/// add button, or a save of the whole entry); empty otherwise.
+extern const StateProvider<QString> commandParseErrorProvider;
 extern const ChangeNotifierProvider<AddCommandController> addCommandControllerProvider;
 
 }  // namespace vantrel

@@ -63,9 +63,12 @@ bool entryFieldsDiffer(ProviderContainer& c, const std::optional<Program>& progr
 QCoro::Task<bool> saveEverything(ProviderContainer& c) {
     if (findUnsavedChanges(c).commandForm) {
         const auto controller = c.read(addCommandControllerProvider);
-        if (controller->addNewCommand().kind != AddCommandController::Outcome::added) {
-            co_return false;
-        }
+        const auto outcome = controller->addNewCommand();
+        // The add-command pane says why its line does not parse, as after its own button.
+        c.set(commandParseErrorProvider, outcome.kind == AddCommandController::Outcome::parseFailed
+                                             ? outcome.message
+                                             : QString());
+        if (outcome.kind != AddCommandController::Outcome::added) co_return false;
         controller->reset();
     }
     if (!findUnsavedChanges(c).entry) co_return true;
@@ -133,6 +136,9 @@ QCoro::Task<> UnsavedChangesGuard::answer(Answer answer) {
                 m_container.read(selectedCommandFormProvider).second->reset();
             }
             m_container.set(selectedCommandIdProvider, std::optional<QString>());
+            if (m_container.exists(commandParseErrorProvider)) {
+                m_container.set(commandParseErrorProvider, QString());
+            }
             finish(true);
             co_return;
         case Answer::save:

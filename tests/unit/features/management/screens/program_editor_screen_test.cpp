@@ -10,10 +10,12 @@
 #include "core/async/blocking_wait.h"
 #include "core/providers/data_source_providers.h"
 #include "core/providers/global_providers.h"
+#include "features/management/presentation/command_forms/forms/command_form_make_dir.h"
 #include "features/management/presentation/providers/editing_context_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/add_program_entry_controller.h"
 #include "features/management/presentation/viewmodels/command_editor_controller.h"
+#include "support/editor_catalogue_fixture.h"
 #include "support/fake_file_picker.h"
 #include "support/main_window_harness.h"
 #include "support/printers.h"
@@ -614,6 +616,113 @@ TEST_F(EditorScreen, anEmptyCatalogueShowsTheChoosersPlaceholderAndHowToMakeACat
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownCategory() == "Tools"; }));
     EXPECT_TRUE(item("categoryCombo").isEnabled());
     EXPECT_FALSE(shown("categoryNoneYetHint"));
+}
+
+/// The kind shown in each command row, top to bottom.
+QStringList shownKinds(MainWindowHarness& harness, int rows) {
+    QStringList out;
+    for (int i = 0; i < rows; ++i) {
+        QQuickItem* row = harness.visibleItem("commandRow_" + QString::number(i));
+        QQuickItem* kind = row ? vantrel::testing::findItemBelow(row, "commandKindLabel") : nullptr;
+        out << (kind ? kind->property("text").toString() : QStringLiteral("?"));
+    }
+    return out;
+}
+
+QStringList storedKinds(const QList<BaseCommand>& commands) {
+    QStringList out;
+    for (const BaseCommand& c : commands) {
+        out << QString::number(c.index()) + ' ' + commandNameText(c.commandName());
+    }
+    return out;
+}
+
+TEST_F(EditorScreen, altUpAndAltDownMoveTheFocusedCommandRowAndTheSaveKeepsTheOrder) {
+    ASSERT_TRUE(vantrel::testing::seedEditorCatalogue(m_harness));
+    open("everything", vantrel::testing::kLongProgramName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_4"); }));
+    const QStringList initial{"RUN", "COPY", "MOVE", "DELETE", "MAKE FOLDER"};
+    ASSERT_EQ(shownKinds(m_harness, 5), initial);
+
+    // The move row, focused by a click, goes up one place and then down two, with the focus.
+    m_harness.click(item("commandRow_2"));
+    ASSERT_TRUE(item("commandRow_2").hasActiveFocus());
+    QTest::keyClick(&m_harness.window(), Qt::Key_Up, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shownKinds(m_harness, 5) ==
+               QStringList{"RUN", "MOVE", "COPY", "DELETE", "MAKE FOLDER"};
+    })) << shownKinds(m_harness, 5).join(',').toStdString();
+    EXPECT_TRUE(item("commandRow_1").hasActiveFocus()) << "the focus goes with the row";
+    QTest::keyClick(&m_harness.window(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(&m_harness.window(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shownKinds(m_harness, 5) ==
+               QStringList{"RUN", "COPY", "DELETE", "MOVE", "MAKE FOLDER"};
+    })) << shownKinds(m_harness, 5).join(',').toStdString();
+    EXPECT_TRUE(item("commandRow_3").hasActiveFocus());
+
+    // Without Alt the arrows move nothing; Alt+Up on the first row moves nothing either.
+    QTest::keyClick(&m_harness.window(), Qt::Key_Up);
+    m_harness.click(item("commandRow_0"));
+    QTest::keyClick(&m_harness.window(), Qt::Key_Up, Qt::AltModifier);
+    m_harness.settle();
+    EXPECT_EQ(shownKinds(m_harness, 5),
+              (QStringList{"RUN", "COPY", "DELETE", "MOVE", "MAKE FOLDER"}));
+    EXPECT_EQ(storedKinds(stored("everything")),
+              (QStringList{"0 exec", "1 copy", "2 move", "3 delete", "4 makedir"}))
+        << "nothing is stored before the save";
+
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return storedKinds(stored("everything")) ==
+               QStringList{"0 exec", "1 copy", "2 delete", "3 move", "4 makedir"};
+    })) << storedKinds(stored("everything")).join(',').toStdString();
+}
+
+TEST_F(EditorScreen, aCommandLineThatDoesNotParseWhenSavingFromTheQuestionIsShownInThePane) {
+    seed();
+    open("stored", "Stored");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandKindCombo"); }));
+    choose("commandKindCombo", 4);
+    // A pasted path with a NUL in it fills the box but is no path the parser takes.
+    m_harness.container()
+        .read(commandFormMakeDirProvider)
+        ->targetField()
+        ->updateField(QStringLiteral("install/keep") + QChar(0) + QStringLiteral(".tmp"));
+    m_harness.settle();
+    EXPECT_FALSE(shown("commandParseError"));
+
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedSaveButton"); }));
+    m_harness.click(item("unsavedSaveButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("unsavedSaveButton"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandParseError"); }));
+    EXPECT_TRUE(text(item("commandParseError")).contains("NUL"))
+        << text(item("commandParseError")).toStdString();
+    EXPECT_EQ(editingId(), "stored") << "the entry stays open with the input as it was";
+    EXPECT_TRUE(text(inside("targetPathField", "fieldInput")).startsWith("install/keep"));
+    EXPECT_EQ(describe(stored("stored")), QStringList{"0 makedir out"});
+
+    // Mended and added by its own button, the line's failure goes.
+    type(inside("targetPathField", "fieldInput"), "kept");
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
+    EXPECT_FALSE(shown("commandParseError"));
+
+    // Refused by the pane's own button, then dropped with Discard: the failure goes with it.
+    m_harness.container()
+        .read(commandFormMakeDirProvider)
+        ->targetField()
+        ->updateField(QStringLiteral("again") + QChar(0));
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandParseError"); }));
+    m_harness.click(item("programRow_scripted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("unsavedDiscardButton"); }));
+    m_harness.click(item("unsavedDiscardButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editingId() == "scripted"; }));
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandKindCombo"); }));
+    EXPECT_FALSE(shown("commandParseError"));
 }
 
 /// The home page at the smallest window size, where edit mode shows one part at a time.

@@ -21,7 +21,7 @@ Pane {
         anchors.fill: parent
         spacing: 8
 
-        ElidingComboBox {
+        WrappingComboBox {
             objectName: "commandKindCombo"
             Layout.fillWidth: true
             enabled: !root.viewModel.editing
@@ -67,7 +67,7 @@ Pane {
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             background: Rectangle {
                 implicitHeight: 32

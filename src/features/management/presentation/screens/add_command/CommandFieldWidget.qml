@@ -31,6 +31,7 @@ Loader {
         FileCommandFieldWidget {
             field: root.child as FileCommandField
             label: "file_path"
+            header: false
             folderButton: false
         }
     }
@@ -41,6 +42,7 @@ Loader {
         TextCommandFieldWidget {
             field: root.child as TextCommandField
             label: root.child.label + " " + (root.position + 1)
+            header: false
         }
     }
 

@@ -18,9 +18,10 @@ ColumnLayout {
 
         Label {
             Layout.fillWidth: true
+            objectName: "groupLabel"
             text: root.group ? root.group.groupLabel : ""
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
 
         Button {
@@ -35,7 +36,7 @@ ColumnLayout {
     }
 
     ListView {
-        id: children
+        id: childList
 
         objectName: "groupChildren"
         Layout.fillWidth: true
@@ -45,7 +46,10 @@ ColumnLayout {
         spacing: 8
         model: root.group ? root.group.children : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // The rows leave the scroll bar its own room, so that it never lies over their buttons.
+        ScrollBar.vertical: ScrollBar {
+            id: childScrollBar
+        }
 
         delegate: RowLayout {
             id: row
@@ -54,7 +58,7 @@ ColumnLayout {
             required property CommandField field
 
             objectName: "childRow_" + index
-            width: children.width
+            width: childList.width - (childScrollBar.size < 1.0 ? 14 : 0)
             spacing: 8
 
             CommandFieldWidget {
@@ -66,7 +70,7 @@ ColumnLayout {
             Button {
                 objectName: "removeChildButton"
                 Layout.alignment: Qt.AlignTop
-                                flat: true
+                flat: true
                 icon.source: Icons.remove
                 icon.width: 16
                 icon.height: 16

@@ -13,7 +13,13 @@ AddCommandScreenViewModel::AddCommandScreenViewModel(QObject* parent) : Provider
     follow(selectedCommandNameStateProvider, [this](CommandName name) {
         const auto it = std::find(kAllCommandNames.begin(), kAllCommandNames.end(), name);
         m_kindIndex = int(it - kAllCommandNames.begin());
-        m_parseError.clear();
+        Q_EMIT changed();
+        // Another kind's form: the last line's failure is no longer about what is shown.
+        if (!m_parseError.isEmpty()) container().set(commandParseErrorProvider, QString());
+    });
+    follow(commandParseErrorProvider, [this](const QString& error) {
+        if (error == m_parseError) return;
+        m_parseError = error;
         Q_EMIT changed();
     });
     follow(selectedCommandFormProvider, [this](const CommandFormEntry& entry) {
@@ -35,12 +41,9 @@ void AddCommandScreenViewModel::chooseKind(int index) {
 bool AddCommandScreenViewModel::addOrUpdateCommand() {
     auto controller = container().read(addCommandControllerProvider);
     const auto outcome = controller->addNewCommand();
-    const QString error =
-        outcome.kind == AddCommandController::Outcome::parseFailed ? outcome.message : QString();
-    if (error != m_parseError) {
-        m_parseError = error;
-        Q_EMIT changed();
-    }
+    container().set(
+        commandParseErrorProvider,
+        outcome.kind == AddCommandController::Outcome::parseFailed ? outcome.message : QString());
     if (outcome.kind != AddCommandController::Outcome::added) return false;
     controller->reset();
     return true;
@@ -49,10 +52,7 @@ bool AddCommandScreenViewModel::addOrUpdateCommand() {
 void AddCommandScreenViewModel::cancelEditing() {
     container().set(selectedCommandIdProvider, std::optional<QString>());
     container().read(addCommandControllerProvider)->reset();
-    if (!m_parseError.isEmpty()) {
-        m_parseError.clear();
-        Q_EMIT changed();
-    }
+    container().set(commandParseErrorProvider, QString());
 }
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The first line of a command: its position in bold, and its kind in upper case in its colour.
+// A kind name longer than the room left wraps rather than being cut.
 RowLayout {
     id: root
 
@@ -10,17 +11,21 @@ RowLayout {
     property string kindName
     property color kindColor
 
+    spacing: 8
+
     Label {
+        objectName: "commandPositionLabel"
+        Layout.alignment: Qt.AlignTop
         text: root.position
         font.bold: true
     }
 
-    // Right-aligned in the room left; cut with an ellipsis in a narrow pane.
     Label {
         objectName: "commandKindLabel"
         Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
         horizontalAlignment: Text.AlignRight
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         text: root.kindName.toUpperCase()
         font.bold: true
         color: root.kindColor

@@ -2,22 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vantrel
 
-// A command of any kind: its description line, then one key-value line per shown path.
+// A command of any kind: its key-value lines, one per shown path, under its description line
+// (which the row lays out with its buttons).
 Column {
     id: root
 
-    property int position
-    property string commandKind
     property var lines: []
 
-    spacing: 2
-
-    CommandDescriptionWidget {
-        width: root.width
-        position: root.position
-        kindName: Localization.text(root.commandKind === "exec" ? "commandNames.execute" : "commandNames." + root.commandKind)
-        kindColor: root.commandKind === "copy" ? "#ca5010" : (root.commandKind === "move" ? "#c42b1c" : "#0078d4")
-    }
+    spacing: 4
 
     Repeater {
         model: root.lines

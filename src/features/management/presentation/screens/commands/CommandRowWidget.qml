@@ -46,31 +46,35 @@ AbstractButton {
     contentItem: Item {
     }
 
-    RowLayout {
+    // Two parts, so that a narrow pane cuts nothing: the heading line with the buttons, then
+    // the paths below it at the row's whole width.
+    ColumnLayout {
         id: content
 
         anchors.fill: parent
         anchors.margins: 8
-        spacing: 16
+        spacing: 4
 
-        CommandDetailsWidget {
+        RowLayout {
             Layout.fillWidth: true
-            position: root.position
-            commandKind: root.commandKind
-            lines: root.lines
-        }
+            spacing: 8
 
-        // The move buttons and the remove button, close together.
-        Row {
-            Layout.alignment: Qt.AlignVCenter
+            CommandDescriptionWidget {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                position: root.position
+                kindName: Localization.text(root.commandKind === "exec" ? "commandNames.execute" : "commandNames." + root.commandKind)
+                kindColor: root.commandKind === "copy" ? "#ca5010" : (root.commandKind === "move" ? "#c42b1c" : "#0078d4")
+            }
 
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
+            // The move buttons and the remove button, close together.
+            Row {
+                Layout.alignment: Qt.AlignVCenter
 
                 ToolButton {
                     objectName: "moveCommandUpButton"
                     implicitWidth: 28
-                    implicitHeight: 24
+                    implicitHeight: 28
                     enabled: root.canMoveUp
                     focusPolicy: Qt.NoFocus
                     icon.source: "image://vectors/fluent/arrow_up_20_regular.svg"
@@ -83,7 +87,7 @@ AbstractButton {
                 ToolButton {
                     objectName: "moveCommandDownButton"
                     implicitWidth: 28
-                    implicitHeight: 24
+                    implicitHeight: 28
                     enabled: root.canMoveDown
                     focusPolicy: Qt.NoFocus
                     icon.source: "image://vectors/fluent/arrow_down_20_regular.svg"
@@ -93,17 +97,24 @@ AbstractButton {
                     ToolTip.visible: hovered
                     ToolTip.text: Localization.text("moveCommandDown")
                 }
+                ToolButton {
+                    objectName: "removeCommandButton"
+                    implicitWidth: 28
+                    implicitHeight: 28
+                    focusPolicy: Qt.NoFocus
+                    icon.source: Icons.dismiss
+                    icon.width: 14
+                    icon.height: 14
+                    onClicked: root.removeClicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: Localization.text("delete")
+                }
             }
+        }
 
-            Button {
-                objectName: "removeCommandButton"
-                anchors.verticalCenter: parent.verticalCenter
-                flat: true
-                icon.source: Icons.dismiss
-                icon.width: 14
-                icon.height: 14
-                onClicked: root.removeClicked()
-            }
+        CommandDetailsWidget {
+            Layout.fillWidth: true
+            lines: root.lines
         }
     }
 }

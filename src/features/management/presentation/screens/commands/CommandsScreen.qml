@@ -122,7 +122,11 @@ Page {
                 spacing: 4
                 model: root.viewModel.commands
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                // The rows leave the scroll bar its own room, so that it never lies over a
+                // row's buttons.
+                ScrollBar.vertical: ScrollBar {
+                    id: listScrollBar
+                }
 
                 delegate: CommandRowWidget {
                     required property int index
@@ -134,7 +138,7 @@ Page {
                     required property string secondValue
 
                     objectName: "commandRow_" + index
-                    width: list.width
+                    width: list.width - (listScrollBar.size < 1.0 ? 14 : 0)
                     position: index + 1
                     commandKind: kind
                     lines: secondKey === "" ? [[firstKey, firstValue]] : [[firstKey, firstValue], [secondKey, secondValue]]

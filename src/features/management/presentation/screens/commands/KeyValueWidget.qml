@@ -1,30 +1,34 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 
-// A bold key and its value on one line; a value too long is cut with an ellipsis and shown
-// whole in a tooltip.
-RowLayout {
+// A bold key with its value on the line below, so that the value has the whole width. A path
+// too long for it is shortened in the middle, where the start (the drive or folder) and the end
+// (the file name) stay readable, and shown whole in a tooltip.
+Column {
     id: root
 
     property string key
     property string value
 
-    spacing: 16
+    spacing: 0
 
     Label {
+        objectName: "keyValueKey"
+        width: root.width
         text: root.key
         font.bold: true
+        font.pixelSize: 12
         color: Qt.rgba(0, 0, 0, 0.85)
+        wrapMode: Text.Wrap
     }
 
     Label {
         id: valueLabel
 
         objectName: "keyValueValue"
-        Layout.fillWidth: true
+        width: root.width
         text: root.value
-        elide: Text.ElideRight
+        elide: Text.ElideMiddle
         maximumLineCount: 1
 
         HoverHandler {

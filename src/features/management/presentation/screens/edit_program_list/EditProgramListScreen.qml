@@ -154,9 +154,10 @@ Page {
         anchors.rightMargin: 12
         anchors.bottomMargin: 16
 
-        readonly property real gap: 32
+        readonly property real gap: 24
+        readonly property real feedMinimum: 240
         // The feed at its narrowest beside three editor panes of a usable width.
-        readonly property real compactBelow: 280 + 3 * 200 + 3 * gap
+        readonly property real compactBelow: feedMinimum + 3 * 220 + 3 * gap
 
         ProgramsFeedScreen {
             id: feed
@@ -165,10 +166,11 @@ Page {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             visible: !page.compact || page.compactTab === "programs"
-            // Two fifths beside the editor, but never so narrow that the names cannot be read.
+            // A list beside its details: in edit mode the feed narrows to a column of names
+            // (which wrap there) and the entry editor takes the width.
             // Whole pixels: the editor panes start at the feed's right edge, and controls placed
             // on a fraction of a pixel are drawn with the line at their right edge cut off.
-            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.round(Math.max((body.width - body.gap) * 2 / 5, 280))) : body.width
+            width: page.viewModel.editMode && !page.compact ? Math.min(body.width, Math.round(Math.max(body.feedMinimum, Math.min(body.width * 0.24, 320)))) : body.width
             onCategoryEditRequested: categoryId => {
                 page.categoryEditRequested(categoryId);
                 page.openCategoryDialog();

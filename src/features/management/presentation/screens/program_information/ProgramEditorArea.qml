@@ -38,9 +38,9 @@ Item {
 
         HorizontalSpace {
             visible: root.shownPane === ""
-            space: 32
+            space: 24
             paneGap: true
-            Layout.preferredWidth: 32
+            Layout.preferredWidth: 24
         }
 
         CommandsScreen {
@@ -56,9 +56,9 @@ Item {
 
         HorizontalSpace {
             visible: root.shownPane === "" && root.addCommandAvailable
-            space: 32
+            space: 24
             paneGap: true
-            Layout.preferredWidth: 32
+            Layout.preferredWidth: 24
         }
 
         AddCommandScreen {

@@ -41,13 +41,15 @@ Pane {
                 placeholderText: Localization.text("programName")
                 text: root.viewModel.nameController ? root.viewModel.nameController.text : ""
                 onTextEdited: root.viewModel.nameController.text = text
+                // A name put in from outside shows from its start, not scrolled to its end.
+                onTextChanged: if (!activeFocus) cursorPosition = 0
             }
 
             FieldErrorLabel {
                 objectName: "programNameError"
-            // Keeps its line while empty, so the fields below do not jump when it fills.
-            visible: true
-            Layout.preferredHeight: Math.max(implicitHeight, 16)
+                // Keeps its line while empty, so the fields below do not jump when it fills.
+                visible: true
+                Layout.preferredHeight: Math.max(implicitHeight, 16)
                 Layout.fillWidth: true
                 text: root.viewModel.nameError
             }
@@ -59,6 +61,7 @@ Pane {
             placeholderText: Localization.text("descriptionOptional")
             text: root.viewModel.descriptionController ? root.viewModel.descriptionController.text : ""
             onTextEdited: root.viewModel.descriptionController.text = text
+            onTextChanged: if (!activeFocus) cursorPosition = 0
         }
 
         SelectCategoryWidget {
@@ -74,9 +77,10 @@ Pane {
             Layout.fillWidth: true
 
             Label {
+                objectName: "forcedInstallLabel"
                 Layout.fillWidth: true
                 text: Localization.text("forced")
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
 
             Switch {
@@ -90,9 +94,10 @@ Pane {
             Layout.fillWidth: true
 
             Label {
+                objectName: "selectedByDefaultLabel"
                 Layout.fillWidth: true
                 text: Localization.text("installByDefault")
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
 
             Switch {
@@ -102,7 +107,7 @@ Pane {
             }
         }
 
-        ElidingComboBox {
+        WrappingComboBox {
             objectName: "storageTypeCombo"
             Layout.fillWidth: true
             model: [Localization.text("commandSource.script"), Localization.text("commandSource.persistent")]

@@ -52,7 +52,7 @@ Item {
             visible: root.viewModel.categoriesState === "data"
             spacing: 16
 
-            ElidingComboBox {
+            WrappingComboBox {
                 id: combo
 
                 objectName: "categoryCombo"
@@ -66,19 +66,6 @@ Item {
                 // Nothing chosen (and nothing to choose): the placeholder.
                 displayText: currentIndex < 0 ? Localization.text("category") : currentText
                 onActivated: index => root.viewModel.selectCategory(root.viewModel.categories.valueAt(index, "categoryId"))
-                delegate: ItemDelegate {
-                    id: option
-
-                    required property int index
-                    required property var model
-
-                    width: combo.width
-                    text: root.viewModel.categories.count > 0 ? model.categoryName : model.modelData
-                    contentItem: Label {
-                        text: option.text
-                        elide: Text.ElideRight
-                    }
-                }
             }
 
             Button {

@@ -15,7 +15,7 @@ Item {
     signal editClicked
     signal deleteClicked
 
-    implicitHeight: Math.max(title.implicitHeight, 40)
+    implicitHeight: Math.max(title.implicitHeight + 4, 40)
 
     Label {
         id: title
@@ -26,8 +26,10 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: root.categoryName
-        font.pixelSize: 24
-        elide: Text.ElideRight
+        // Smaller in the narrow feed of edit mode; a long name wraps rather than being cut.
+        font.pixelSize: root.editMode ? 18 : 24
+        font.weight: root.editMode ? Font.DemiBold : Font.Normal
+        wrapMode: Text.Wrap
     }
 
     Row {
@@ -43,6 +45,8 @@ Item {
         // qmllint disable unqualified
         Loader {
             active: !root.editMode
+            // An inactive loader keeps the size of what it last held: hidden, it takes no room.
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: CheckBox {
                 id: checkBox
@@ -58,6 +62,7 @@ Item {
         }
         Loader {
             active: root.editMode
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: Row {
                 spacing: 4

@@ -76,7 +76,8 @@ AbstractButton {
                 width: parent.width
                 text: root.programName
                 font.pixelSize: 14
-                elide: Text.ElideRight
+                // The narrow feed of edit mode wraps a long name rather than cutting it.
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "programDescription"
@@ -85,9 +86,11 @@ AbstractButton {
                 text: root.description
                 color: "#616161"
                 font.pixelSize: 12
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
+                id: scriptError
+
                 objectName: "programScriptError"
                 width: parent.width
                 visible: root.commandsError !== ""
@@ -98,6 +101,14 @@ AbstractButton {
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
+
+                // A message longer than its three lines is shown whole on hover.
+                HoverHandler {
+                    id: scriptErrorHover
+                }
+
+                ToolTip.visible: scriptErrorHover.hovered && scriptError.truncated
+                ToolTip.text: scriptError.text
             }
         }
 
@@ -112,6 +123,8 @@ AbstractButton {
             // qmllint disable unqualified
             Loader {
                 active: !root.editMode
+                // An inactive loader keeps the size of what it last held: hidden, it takes no room.
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: CheckBox {
                     id: checkBox
@@ -127,6 +140,7 @@ AbstractButton {
             }
             Loader {
                 active: root.editMode
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: ToolButton {
                     id: deleteButton
