@@ -224,7 +224,8 @@ constexpr std::array<const char*, 5> kTables{"commands_execute_table", "commands
                                              "commands_delete", "commands_move",
                                              "commands_make_dir"};
 constexpr std::array<const char*, 5> kInserts{
-    "INSERT INTO commands_execute_table VALUES (?, ?, ?, ?, ?, ?)",
+    "INSERT INTO commands_execute_table (id, fk_program_id, \"index\", executable_file, "
+    "expected_exit_code, arguments) VALUES (?, ?, ?, ?, ?, ?)",
     "INSERT INTO commands_copy VALUES (?, ?, ?, ?, ?)",
     "INSERT INTO commands_delete VALUES (?, ?, ?, ?, ?)",
     "INSERT INTO commands_move VALUES (?, ?, ?, ?, ?)",

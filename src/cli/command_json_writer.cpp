@@ -80,6 +80,17 @@ QByteArray CommandJsonWriter::object(const BaseCommand& command) {
                                                  ? QByteArray::number(*c.expectedExitCode())
                                                  : QByteArray("null"))
                     .add("arguments", arguments);
+                if (c.timeLimit()) {
+                    members.add("timeLimitSeconds",
+                                QByteArray::number(qint64(c.timeLimit()->count())));
+                }
+                if (!c.successExitCodes().isEmpty()) {
+                    members.add("successExitCodes",
+                                '[' +
+                                    exit_codes::listText(c.successExitCodes(), QStringLiteral(", "))
+                                        .toUtf8() +
+                                    ']');
+                }
             } else if constexpr (std::is_same_v<T, CommandCopy> || std::is_same_v<T, CommandMove>) {
                 members.add("sourceFile", path(c.sourceFile()))
                     .add("destinationFile", path(c.destinationFile()));

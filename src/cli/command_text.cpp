@@ -26,6 +26,21 @@ QString commandText(const BaseCommand& command) {
             if constexpr (std::is_same_v<T, CommandExecute>) {
                 parts << quotedIfNeeded(c.executableFile().path());
                 for (const QString& argument : c.arguments()) parts << quotedIfNeeded(argument);
+                // The time limit and the further success codes, when set.
+                QStringList limits;
+                if (c.timeLimit()) {
+                    limits
+                        << QStringLiteral("time limit %1").arg(time_limits::toText(*c.timeLimit()));
+                }
+                if (!c.successExitCodes().isEmpty()) {
+                    limits << QStringLiteral("also succeeds on exit codes %1")
+                                  .arg(exit_codes::listText(c.successExitCodes(),
+                                                            QStringLiteral(", ")));
+                }
+                if (!limits.isEmpty()) {
+                    parts << QLatin1Char('(') + limits.join(QStringLiteral("; ")) +
+                                 QLatin1Char(')');
+                }
             } else if constexpr (std::is_same_v<T, CommandCopy> || std::is_same_v<T, CommandMove>) {
                 parts << quotedIfNeeded(c.sourceFile().path()) << QStringLiteral("->")
                       << quotedIfNeeded(c.destinationFile().path());

@@ -1,10 +1,12 @@
 #include "cli/failure_description.h"
 
 #include "cli/command_json_writer.h"
+#include "core/data/entities/commands/time_limit.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/failure_stopped.h"
+#include "features/installation/domain/failures/failure_timed_out.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 
@@ -60,6 +62,10 @@ QString failureText(const InteractableCommand& command) {
     if (dynamic_cast<const FailureStopped*>(failure)) {
         return QStringLiteral("ended when the installation was stopped");
     }
+    if (const auto* timedOut = dynamic_cast<const FailureTimedOut*>(failure)) {
+        return QStringLiteral("did not finish within %1 and was ended")
+            .arg(time_limits::toText(timedOut->limit()));
+    }
     if (const auto* operation = dynamic_cast<const FailureFileOperation*>(failure)) {
         return QStringLiteral("%1 %2: %3")
             .arg(operationText(operation->operation()), operation->path(), operation->reason());
@@ -94,6 +100,12 @@ QByteArray failureJson(const InteractableCommand& command) {
     }
     if (dynamic_cast<const FailureStopped*>(failure)) {
         return JsonMembers().add("failure", "\"stopped\"").object();
+    }
+    if (const auto* timedOut = dynamic_cast<const FailureTimedOut*>(failure)) {
+        return JsonMembers()
+            .add("failure", "\"timedOut\"")
+            .add("limitSeconds", QByteArray::number(qint64(timedOut->limit().count())))
+            .object();
     }
     if (const auto* operation = dynamic_cast<const FailureFileOperation*>(failure)) {
         return JsonMembers()

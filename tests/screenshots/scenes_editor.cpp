@@ -125,6 +125,10 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     ok = clickVisible(harness, "addChildButton") && ok;
     ok = clickVisible(harness, "addChildButton") && ok;
     ok = save("form_exec") && ok;
+    // A time limit and success codes typed in, the codes with a message.
+    ok = type(harness, "fieldInput", "timeLimitField", "1:30") && ok;
+    ok = type(harness, "fieldInput", "successCodesField", "3010,3010") && ok;
+    ok = save("form_exec_limits") && ok;
     const QStringList kinds{"copy", "delete", "move", "makedir"};
     for (int i = 0; i < kinds.size(); ++i) {
         ok = choose(harness, "commandKindCombo", i + 1) && ok;

@@ -16,6 +16,9 @@ struct ColumnInfo {
     /// Whether the value is written as it is (no type converter) and so is checked against
     /// the column before a write.
     bool validated = true;
+    /// The catalogue schema version that added the column to its table; an older catalogue
+    /// gains it when it is upgraded.
+    int sinceVersion = 1;
 };
 
 }  // namespace vantrel

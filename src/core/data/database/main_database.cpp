@@ -8,6 +8,16 @@
 
 namespace vantrel {
 
+namespace {
+
+/// Whether a write failed because the file cannot be written here (read-only file or folder).
+bool cannotBeWritten(const DatabaseError& error) {
+    const int primary = error.code() & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+}  // namespace
+
 MainDatabase::MainDatabase(std::shared_ptr<NativeDatabase> native)
     : m_native(std::move(native)), m_notifier(std::make_shared<TableUpdateNotifier>()) {
     m_native->setOpeningSteps([gate = m_openingGate](NativeDatabase& native) {
@@ -108,6 +118,7 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native, bool checkFile) {
     // Nothing is written before the file is known to be a catalogue of this program (or
     // empty): another program's database is left exactly as it was.
     const QStringList objects = schemaObjectNames(native);
+    bool usedAsItIs = native.isReadOnly();
     if (version == 0) {
         if (!objects.isEmpty()) {
             throw DatabaseError(native.filePath(), 0,
@@ -139,18 +150,27 @@ void MainDatabase::runOpeningSteps(NativeDatabase& native, bool checkFile) {
             throw;
         }
     } else {
-        checkTableShapes(native);
+        checkTableShapes(native, static_cast<int>(version));
+        if (version < kSchemaVersion && !upgrade(native, static_cast<int>(version))) {
+            usedAsItIs = true;
+        }
     }
     // Reading one program's commands looks them up by program in each command table;
     // without these the lookup scans the whole table. Additive: a file made before them
     // gains them on its next opening and keeps every table as it is. A file that can only be
     // read is read without them.
-    for (const TableInfo* table : tables()) {
-        if (!table->name().startsWith(QStringLiteral("commands_"))) continue;
-        const QString index = table->name() + QStringLiteral("_fk_program_id");
-        if (objects.contains(index) || native.isReadOnly()) continue;
-        native.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (fk_program_id)")
-                           .arg(index, table->name()));
+    // The same for a file whose folder cannot be written, which SQLite finds out only now.
+    try {
+        for (const TableInfo* table : tables()) {
+            if (!table->name().startsWith(QStringLiteral("commands_"))) continue;
+            const QString index = table->name() + QStringLiteral("_fk_program_id");
+            if (objects.contains(index) || usedAsItIs) continue;
+            native.execute(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (fk_program_id)")
+                    .arg(index, table->name()));
+        }
+    } catch (const DatabaseError& error) {
+        if (!cannotBeWritten(error)) throw;
     }
     native.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
@@ -164,7 +184,68 @@ QStringList MainDatabase::schemaObjectNames(NativeDatabase& native) {
     return names;
 }
 
-void MainDatabase::checkTableShapes(NativeDatabase& native) {
+bool MainDatabase::upgrade(NativeDatabase& native, int version) {
+    if (!native.isReadOnly()) {
+        try {
+            addNewerColumns(native, version);
+            checkTableShapes(native, kSchemaVersion);
+            return true;
+        } catch (const DatabaseError& error) {
+            // A file that turns out not to be writable (its folder is read-only, say) is used
+            // as it is, as one that cannot be written at all; any other error stands.
+            if (!cannotBeWritten(error)) throw;
+        }
+    }
+    // Used as it is: this connection sees the columns added since as empty (NULL) ones,
+    // through views of its own that shadow the stored tables; the file is not written.
+    for (const TableInfo* table : tables()) {
+        if (table->columnsOfVersion(version).size() == table->columns().size()) continue;
+        QStringList selected;
+        for (const ColumnInfo& column : table->columns()) {
+            const bool stored = column.sinceVersion <= version;
+            selected << (stored ? TableInfo::quoted(column.name)
+                                : QStringLiteral("NULL AS ") + TableInfo::quoted(column.name));
+        }
+        native.execute(
+            QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS SELECT %2 FROM main.%1")
+                .arg(TableInfo::quoted(table->name()), selected.join(QStringLiteral(", "))));
+    }
+    return false;
+}
+
+void MainDatabase::addNewerColumns(NativeDatabase& native, int version) {
+    native.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Another process may have upgraded the file while this one waited for the lock.
+        qint64 now = 0;
+        {
+            auto statement = native.prepare(QStringLiteral("PRAGMA user_version"));
+            if (statement.step()) now = statement.integer(0);
+        }
+        if (now == version) {
+            for (const TableInfo* table : tables()) {
+                for (const ColumnInfo& column : table->columns()) {
+                    if (column.sinceVersion > version) native.execute(table->addColumnSql(column));
+                }
+            }
+            native.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        } else if (now != kSchemaVersion) {
+            throw DatabaseError(
+                native.filePath(), 0,
+                QStringLiteral("The catalogue database \"%1\" changed its schema version from %2 "
+                               "to %3 while it was being opened; it was not changed")
+                    .arg(native.filePath())
+                    .arg(version)
+                    .arg(now));
+        }
+        native.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (native.inTransaction()) native.execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void MainDatabase::checkTableShapes(NativeDatabase& native, int version) {
     const QString file = QStringLiteral("The catalogue database \"%1\"").arg(native.filePath());
     const auto refuse = [&](const QString& why) {
         throw DatabaseError(
@@ -179,7 +260,7 @@ void MainDatabase::checkTableShapes(NativeDatabase& native) {
         statement.bind(1, table->name());
         QStringList found;
         QStringList expected;
-        for (const ColumnInfo& column : table->columns()) {
+        for (const ColumnInfo& column : table->columnsOfVersion(version)) {
             const bool key = table->hasPrimaryKey() && column.name == QLatin1String("id");
             expected << (key ? column.name + QStringLiteral(" (key)") : column.name);
         }

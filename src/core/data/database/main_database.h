@@ -37,7 +37,8 @@ namespace vantrel {
 /// opened. Every value reaches SQLite as a bound parameter.
 class MainDatabase {
 public:
-    static constexpr int kSchemaVersion = 1;
+    /// 2: execute commands gained a time limit and further success codes.
+    static constexpr int kSchemaVersion = 2;
 
     explicit MainDatabase(std::shared_ptr<NativeDatabase> native);
     ~MainDatabase();
@@ -263,8 +264,15 @@ private:
     static void runOpeningSteps(NativeDatabase& native, bool checkFile);
     /// The names of the file's own tables, indexes, views and triggers, in creation order.
     static QStringList schemaObjectNames(NativeDatabase& native);
-    /// Throws a DatabaseError unless each of the eight tables is there with its columns.
-    static void checkTableShapes(NativeDatabase& native);
+    /// Throws a DatabaseError unless each of the eight tables is there with the columns of
+    /// schema version `version`.
+    static void checkTableShapes(NativeDatabase& native, int version);
+    /// Brings a checked catalogue of an older schema `version` to kSchemaVersion: adds the
+    /// newer columns and sets the version in one transaction, and returns true. A file that can
+    /// only be read is used as it is, its newer columns read as NULL, and false is returned.
+    static bool upgrade(NativeDatabase& native, int version);
+    /// Adds the columns newer than `version` and sets kSchemaVersion, in one transaction.
+    static void addNewerColumns(NativeDatabase& native, int version);
     /// What the connection's opening needs to know of a worker that opens the file first.
     struct OpeningGate {
         /// Whether the worker opened and checked the file; set once its opening has ended.

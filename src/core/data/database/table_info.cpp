@@ -21,6 +21,26 @@ QString TableInfo::quoted(const QString& name) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+QString TableInfo::definition(const ColumnInfo& column) {
+    QString text = quoted(column.name) + QLatin1Char(' ') + typeName(column.type) +
+                   (column.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
+    if (!column.constraint.isEmpty()) text += QLatin1Char(' ') + column.constraint;
+    return text;
+}
+
+QString TableInfo::addColumnSql(const ColumnInfo& column) const {
+    return QStringLiteral("ALTER TABLE ") + quoted(m_name) + QStringLiteral(" ADD COLUMN ") +
+           definition(column);
+}
+
+std::vector<ColumnInfo> TableInfo::columnsOfVersion(int version) const {
+    std::vector<ColumnInfo> columns;
+    for (const ColumnInfo& column : m_columns) {
+        if (column.sinceVersion <= version) columns.push_back(column);
+    }
+    return columns;
+}
+
 TableInfo::TableInfo(QString name, std::vector<ColumnInfo> columns, bool hasPrimaryKey)
     : m_name(std::move(name)), m_columns(std::move(columns)), m_hasPrimaryKey(hasPrimaryKey) {
     const QString table = quoted(m_name);
@@ -31,11 +51,7 @@ TableInfo::TableInfo(QString name, std::vector<ColumnInfo> columns, bool hasPrim
     QStringList fromExcluded;
     for (const auto& column : m_columns) {
         const QString quotedName = quoted(column.name);
-        QString definition =
-            quotedName + QLatin1Char(' ') + typeName(column.type) +
-            (column.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
-        if (!column.constraint.isEmpty()) definition += QLatin1Char(' ') + column.constraint;
-        definitions << definition;
+        definitions << definition(column);
         names << quotedName;
         placeholders << QStringLiteral("?");
         assignments << quotedName + QStringLiteral(" = ?");

@@ -32,6 +32,10 @@ public:
     [[nodiscard]] const QString& updateSql() const { return m_update; }
     /// DELETE without a where-clause.
     [[nodiscard]] const QString& deleteSql() const { return m_delete; }
+    /// "ALTER TABLE … ADD COLUMN" with the column's definition as the CREATE statement has it.
+    [[nodiscard]] QString addColumnSql(const ColumnInfo& column) const;
+    /// The columns the table has in a catalogue of schema version `version`, in order.
+    [[nodiscard]] std::vector<ColumnInfo> columnsOfVersion(int version) const;
 
     /// Checks the columns written without a converter; throws InvalidDataError naming the
     /// field of the first value that does not fit.
@@ -39,6 +43,8 @@ public:
 
     /// The name in double quotes, as SQL text.
     [[nodiscard]] static QString quoted(const QString& name);
+    /// A column's definition: quoted name, type, NULL or NOT NULL, constraint.
+    [[nodiscard]] static QString definition(const ColumnInfo& column);
 
 private:
     QString m_name;

@@ -11,12 +11,20 @@ QString boolText(bool b) {
 }  // namespace
 
 QString CommandExecute::toString() const {
+    // The time limit and the further success codes are named only when set.
+    QString extra;
+    if (m_timeLimit)
+        extra += QStringLiteral(", timeLimit: %1").arg(time_limits::toText(*m_timeLimit));
+    if (!m_successExitCodes.isEmpty()) {
+        extra += QStringLiteral(", successExitCodes: [%1]")
+                     .arg(exit_codes::listText(m_successExitCodes, QStringLiteral(", ")));
+    }
     return QStringLiteral(
                "CommandExecute(%1, executableFile: %2, expectedExitCode: %3, "
-               "arguments: [%4])")
+               "arguments: [%4]%5)")
         .arg(fieldsToString(), m_executableFile.toString(),
              m_expectedExitCode ? QString::number(*m_expectedExitCode) : QStringLiteral("null"),
-             m_arguments.join(QStringLiteral(", ")));
+             m_arguments.join(QStringLiteral(", ")), extra);
 }
 
 QString CommandCopy::toString() const {
@@ -47,7 +55,8 @@ size_t qHash(const BaseCommand& command, size_t seed) {
             using T = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<T, CommandExecute>) {
                 return qHashMulti(seed, c.executableFile(), c.expectedExitCode().has_value(),
-                                  c.expectedExitCode().value_or(0), c.arguments());
+                                  c.expectedExitCode().value_or(0), c.arguments(),
+                                  c.timeLimit() ? c.timeLimit()->count() : 0, c.successExitCodes());
             } else if constexpr (std::is_same_v<T, CommandDelete>) {
                 return qHashMulti(seed, c.targetEntity(), c.recursive());
             } else if constexpr (std::is_same_v<T, CommandMakeDir>) {

@@ -1,33 +1,51 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 #include "core/data/entities/commands/command_fields.h"
 #include "core/data/entities/commands/command_name.h"
 #include "core/data/entities/commands/exit_code.h"
+#include "core/data/entities/commands/time_limit.h"
 #include "core/data/entities/file_system_entity.h"
 
 namespace vantrel {
 
-/// Runs an executable with arguments; success is judged by its exit code.
+/// Runs an executable with arguments; success is judged by its exit code. It may carry a time
+/// limit, after which its program is ended and it fails, and further exit codes that count as
+/// success besides the expected one.
 class CommandExecute : public CommandFields {
 public:
     static constexpr CommandName kCommandName = CommandName::exec;
 
     CommandExecute() = default;
     CommandExecute(QString id, QString fkProgramId, int index, FileSystemEntity executableFile,
-                   std::optional<ExitCode> expectedExitCode, QStringList arguments)
+                   std::optional<ExitCode> expectedExitCode, QStringList arguments,
+                   std::optional<std::chrono::seconds> timeLimit = std::nullopt,
+                   QList<ExitCode> successExitCodes = {})
         : CommandFields(std::move(id), std::move(fkProgramId), index),
           m_executableFile(std::move(executableFile)),
           m_expectedExitCode(expectedExitCode),
-          m_arguments(std::move(arguments)) {}
+          m_arguments(std::move(arguments)),
+          m_timeLimit(timeLimit),
+          m_successExitCodes(std::move(successExitCodes)) {}
 
     [[nodiscard]] const FileSystemEntity& executableFile() const { return m_executableFile; }
     /// The code that counts as success; nothing means 0. Codes written signed are kept as the
     /// unsigned value with the same 32 bits, so -1073741819 and 3221225477 are equal.
     [[nodiscard]] std::optional<ExitCode> expectedExitCode() const { return m_expectedExitCode; }
     [[nodiscard]] const QStringList& arguments() const { return m_arguments; }
+    /// How long the program may run (time_limits::isValid); nothing means no limit.
+    [[nodiscard]] std::optional<std::chrono::seconds> timeLimit() const { return m_timeLimit; }
+    /// Further exit codes that count as success, in the order written; no code twice.
+    [[nodiscard]] const QList<ExitCode>& successExitCodes() const { return m_successExitCodes; }
+    /// Whether the program returning `code` counts as success: the expected code (0 when none
+    /// is set) or one of the further success codes.
+    [[nodiscard]] bool acceptsExitCode(ExitCode code) const {
+        return code == m_expectedExitCode.value_or(0) || m_successExitCodes.contains(code);
+    }
 
     [[nodiscard]] CommandExecute copyCommandWith(std::optional<QString> id = {},
                                                  std::optional<int> index = {}) const {
@@ -42,6 +60,8 @@ private:
     FileSystemEntity m_executableFile;
     std::optional<ExitCode> m_expectedExitCode;
     QStringList m_arguments;
+    std::optional<std::chrono::seconds> m_timeLimit;
+    QList<ExitCode> m_successExitCodes;
 };
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -36,6 +37,16 @@ inline constexpr qint64 kHighest = 4294967295LL;
 
 /// The range of written exit codes in words, for error messages.
 [[nodiscard]] QString rangeText();
+
+/// A list of exit codes written separated by commas ("3010,1641"; white space around a code
+/// is allowed). The empty or blank text is the empty list. Nothing, with the reason in `why`,
+/// when an item is empty or not an exit code, or when a code is listed twice (-1 and
+/// 4294967295 are the same code).
+[[nodiscard]] std::optional<QList<ExitCode>> parseList(QStringView text, QString* why = nullptr);
+
+/// The codes as parseList reads them back, separated by `separator` (a comma by default).
+[[nodiscard]] QString listText(const QList<ExitCode>& codes,
+                               const QString& separator = QStringLiteral(","));
 
 }  // namespace exit_codes
 

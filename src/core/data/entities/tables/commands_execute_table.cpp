@@ -30,6 +30,16 @@ const TableInfo& CommandsExecuteTable::info() {
                            false,
                            {},
                            false});
+        columns.push_back({QStringLiteral("time_limit_seconds"), QStringLiteral("timeLimit"),
+                           Type::integer, true,
+                           QStringLiteral("CHECK (\"time_limit_seconds\" > 0)"), true, 2});
+        columns.push_back({QStringLiteral("success_exit_codes"),
+                           QStringLiteral("successExitCodes"),
+                           Type::text,
+                           true,
+                           {},
+                           false,
+                           2});
         return TableInfo(QStringLiteral("commands_execute_table"), std::move(columns), true);
     }();
     return table;
@@ -42,7 +52,40 @@ SqlRow CommandsExecuteTable::toRow(const CommandExecute& command) {
             qint64{command.index()},
             FileTypeConverter::toSql(command.executableFile()),
             sqlInteger(code ? std::optional<qint64>(*code) : std::nullopt),
-            StringListTypeConverter::toSql(command.arguments())};
+            StringListTypeConverter::toSql(command.arguments()),
+            sqlInteger(command.timeLimit() ? std::optional<qint64>(command.timeLimit()->count())
+                                           : std::nullopt),
+            command.successExitCodes().isEmpty()
+                ? SqlValue()
+                : SqlValue(exit_codes::listText(command.successExitCodes()))};
+}
+
+std::optional<std::chrono::seconds> CommandsExecuteTable::timeLimitFromSql(
+    std::optional<qint64> stored) {
+    if (!stored) return std::nullopt;
+    const std::chrono::seconds limit{*stored};
+    if (!time_limits::isValid(limit)) {
+        const QString column = QStringLiteral("time_limit_seconds");
+        throw InvalidDataError(
+            column, QStringLiteral("Cannot read column %1: %2 is not a time "
+                                   "limit in seconds (%3)")
+                        .arg(column, QString::number(*stored), time_limits::rangeText()));
+    }
+    return limit;
+}
+
+QList<ExitCode> CommandsExecuteTable::successExitCodesFromSql(
+    const std::optional<QString>& stored) {
+    if (!stored) return {};
+    QString why;
+    const std::optional<QList<ExitCode>> codes = exit_codes::parseList(*stored, &why);
+    if (!codes) {
+        const QString column = QStringLiteral("success_exit_codes");
+        throw InvalidDataError(column, QStringLiteral("Cannot read column %1: \"%2\" is not a list "
+                                                      "of exit codes: %3")
+                                           .arg(column, stored->left(200), why));
+    }
+    return *codes;
 }
 
 std::optional<ExitCode> CommandsExecuteTable::exitCodeFromSql(std::optional<qint64> stored) {
@@ -61,9 +104,10 @@ std::optional<ExitCode> CommandsExecuteTable::exitCodeFromSql(std::optional<qint
 }
 
 CommandExecute CommandsExecuteTable::fromRow(const Statement& row) {
-    return {IdToUuidConverter::fromSql(row.text(0)), row.text(1),
-            static_cast<int>(row.integer(2)),        FileTypeConverter::fromSql(row.text(3)),
-            exitCodeFromSql(row.optionalInteger(4)), StringListTypeConverter::fromSql(row.text(5))};
+    return {IdToUuidConverter::fromSql(row.text(0)),  row.text(1),
+            static_cast<int>(row.integer(2)),         FileTypeConverter::fromSql(row.text(3)),
+            exitCodeFromSql(row.optionalInteger(4)),  StringListTypeConverter::fromSql(row.text(5)),
+            timeLimitFromSql(row.optionalInteger(6)), successExitCodesFromSql(row.optionalText(7))};
 }
 
 }  // namespace vantrel

@@ -17,6 +17,13 @@ public:
     /// A stored expected exit code: the unsigned value this build writes, or the signed one
     /// older builds wrote. InvalidDataError for a value no 32-bit code has.
     [[nodiscard]] static std::optional<ExitCode> exitCodeFromSql(std::optional<qint64> stored);
+    /// A stored time limit in seconds; InvalidDataError for one no command may carry.
+    [[nodiscard]] static std::optional<std::chrono::seconds> timeLimitFromSql(
+        std::optional<qint64> stored);
+    /// Stored further success codes, as exit_codes::listText writes them (NULL or empty: none);
+    /// InvalidDataError for any other text.
+    [[nodiscard]] static QList<ExitCode> successExitCodesFromSql(
+        const std::optional<QString>& stored);
 };
 
 }  // namespace vantrel

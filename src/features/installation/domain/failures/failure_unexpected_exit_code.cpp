@@ -21,11 +21,11 @@ std::optional<ExitCode> returnedCode(int exitCode, bool normalExit) {
 
 }  // namespace
 
-std::shared_ptr<FailureUnexpectedExitCode> FailureUnexpectedExitCode::judge(ExitCode expected,
-                                                                            int exitCode,
-                                                                            bool normalExit) {
+std::shared_ptr<FailureUnexpectedExitCode> FailureUnexpectedExitCode::judge(
+    ExitCode expected, int exitCode, bool normalExit, const QList<ExitCode>& alsoAccepted) {
     const std::optional<ExitCode> returned = returnedCode(exitCode, normalExit);
     if (returned == expected) return nullptr;
+    if (returned && alsoAccepted.contains(*returned)) return nullptr;
     return std::make_shared<FailureUnexpectedExitCode>(returned.value_or(0), expected,
                                                        !returned.has_value());
 }

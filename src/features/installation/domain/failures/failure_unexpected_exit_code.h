@@ -18,10 +18,9 @@ public:
     /// it returned that code, the failure otherwise. `exitCode` and `normalExit` are what
     /// QProcess reports. Codes are compared as unsigned 32-bit values, so a code written
     /// signed matches the same code returned unsigned; a code above 255 never matches a POSIX
-    /// process, whose codes are 0 to 255.
-    [[nodiscard]] static std::shared_ptr<FailureUnexpectedExitCode> judge(ExitCode expected,
-                                                                          int exitCode,
-                                                                          bool normalExit);
+    /// process, whose codes are 0 to 255. A code in `alsoAccepted` counts as success too.
+    [[nodiscard]] static std::shared_ptr<FailureUnexpectedExitCode> judge(
+        ExitCode expected, int exitCode, bool normalExit, const QList<ExitCode>& alsoAccepted = {});
 
     [[nodiscard]] QString toString() const override;
 

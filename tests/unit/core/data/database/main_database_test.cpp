@@ -11,6 +11,7 @@
 #include "core/data/database/database_error.h"
 #include "core/data/database/invalid_data_error.h"
 #include "core/data/database/main_database.h"
+#include "support/older_catalogue.h"
 #include "unit/core/data/catalogue_test_support.h"
 
 using namespace vantrel;
@@ -33,8 +34,9 @@ const QStringList kExpectedTables{
     QStringLiteral("CREATE TABLE \"commands_execute_table\" (\"id\" TEXT NOT NULL, "
                    "\"fk_program_id\" TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, "
                    "\"index\" INTEGER NOT NULL, \"executable_file\" TEXT NOT NULL, "
-                   "\"expected_exit_code\" INTEGER NULL, \"arguments\" TEXT NOT NULL, PRIMARY "
-                   "KEY (\"id\"))"),
+                   "\"expected_exit_code\" INTEGER NULL, \"arguments\" TEXT NOT NULL, "
+                   "\"time_limit_seconds\" INTEGER NULL CHECK (\"time_limit_seconds\" > 0), "
+                   "\"success_exit_codes\" TEXT NULL, PRIMARY KEY (\"id\"))"),
     QStringLiteral("CREATE TABLE \"commands_copy\" (\"id\" TEXT NOT NULL, \"fk_program_id\" TEXT "
                    "NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER NOT "
                    "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL, "
@@ -124,7 +126,7 @@ TEST_F(MainDatabaseTest, firstStatementCreatesTheDataFolderAndExactlyTheSchema) 
                   "SELECT count(*) FROM pragma_index_info('commands_copy_fk_program_id') "
                   "WHERE name = 'fk_program_id'")),
               QStringLiteral("1"));
-    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
     EXPECT_EQ(foreignKeysSetting(), 1);
 }
 
@@ -159,7 +161,65 @@ TEST_F(MainDatabaseTest, aFileMadeWithoutTheProgramIndexesGainsThemAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                   "'commands_%_fk_program_id'")),
               QStringLiteral("5"));
-    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+}
+
+TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
+    // Opened by the window's connection, or first by a reading ahead on its own connection.
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "plain");
+        closeDatabase();
+        QDir(QStringLiteral("data")).removeRecursively();
+        writeVersion1Catalogue(databasePath());
+        const auto everyRow = [this] {
+            QList<QList<QStringList>> rows;
+            auto connection = raw();
+            for (const char* table : {"categories", "programs", "script_files", "commands_copy",
+                                      "commands_delete", "commands_move", "commands_make_dir"}) {
+                rows << connection.query(QStringLiteral("SELECT * FROM %1").arg(table));
+            }
+            rows << connection.query(QStringLiteral(
+                "SELECT id, fk_program_id, \"index\", executable_file, expected_exit_code, "
+                "arguments FROM commands_execute_table"));
+            return rows;
+        };
+        const auto before = everyRow();
+
+        if (readAhead) db().prefetchAllCommandsByProgram();
+        const QHash<QString, QList<InteractableCommandPtr>> commands =
+            db().selectAllCommandNodesByProgram();
+        EXPECT_EQ(commands.value(QStringLiteral("p1")).size(), 5);
+        const QList<CommandExecute> executes = db().select(db().commandsExecuteTable());
+        ASSERT_EQ(executes.size(), 2);
+        EXPECT_EQ(executes[0],
+                  CommandExecute(QStringLiteral("e1"), QStringLiteral("p1"), 0,
+                                 FileSystemEntity::file(QStringLiteral("install/setup.exe")), 3010u,
+                                 {"/S", "/D=C:\\Program Files"}));
+        EXPECT_EQ(executes[1].timeLimit(), std::nullopt);
+        EXPECT_TRUE(executes[1].successExitCodes().isEmpty());
+
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        EXPECT_EQ(raw().query(
+                      QStringLiteral("SELECT name, type, \"notnull\", pk FROM "
+                                     "pragma_table_info('commands_execute_table') WHERE cid >= 5")),
+                  (QList<QStringList>{{"arguments", "TEXT", "1", "0"},
+                                      {"time_limit_seconds", "INTEGER", "0", "0"},
+                                      {"success_exit_codes", "TEXT", "0", "0"}}));
+        EXPECT_EQ(everyRow(), before);
+        EXPECT_EQ(raw().query(QStringLiteral("SELECT quote(time_limit_seconds), "
+                                             "quote(success_exit_codes) FROM "
+                                             "commands_execute_table")),
+                  (QList<QStringList>{{"NULL", "NULL"}, {"NULL", "NULL"}}));
+
+        // The new columns hold what is written now, also after reopening.
+        CommandExecute limited(QStringLiteral("e3"), QStringLiteral("p2"), 1,
+                               FileSystemEntity::file(QStringLiteral("a.exe")), 0u, {},
+                               std::chrono::seconds(90), {3010u, 1641u});
+        db().insert(db().commandsExecuteTable(), limited);
+        closeDatabase();
+        EXPECT_EQ(db().select(db().commandsExecuteTable()).value(2), limited);
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    }
 }
 
 TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched) {
@@ -202,7 +262,7 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
              file.write(QByteArray(4096, char(0x5a)));
          },
          "damaged"},
-        {"newer schema version", withVersion(2), "schema version 2"},
+        {"newer schema version", withVersion(3), "schema version 3"},
         {"another program's tables",
          [](const QString& path) {
              RawConnection(path).execute(QStringLiteral(
@@ -210,16 +270,32 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
                  "notes VALUES ('1', 'shopping')"));
          },
          "is not a Vantrel catalogue"},
-        {"tables of another shape at version 1",
+        {"tables of another shape at the current version",
          [](const QString& path) {
              RawConnection connection(path);
              for (const TableInfo* table : MainDatabase::tables())
                  connection.execute(table->createStatement());
              connection.execute(QStringLiteral(
                  "DROP TABLE commands_move; CREATE TABLE commands_move (id TEXT, path TEXT); "
-                 "PRAGMA user_version = 1"));
+                 "PRAGMA user_version = 2"));
          },
          "table \"commands_move\" has other columns"},
+        // The shape must be the one of the version the file says it has.
+        {"the current tables at version 1",
+         [](const QString& path) {
+             RawConnection connection(path);
+             for (const TableInfo* table : MainDatabase::tables())
+                 connection.execute(table->createStatement());
+             connection.execute(QStringLiteral("PRAGMA user_version = 1"));
+         },
+         "table \"commands_execute_table\" has other columns"},
+        {"the version 1 tables at version 2",
+         [](const QString& path) {
+             RawConnection connection(path);
+             for (const QString& statement : version1Tables()) connection.execute(statement);
+             connection.execute(QStringLiteral("PRAGMA user_version = 2"));
+         },
+         "table \"commands_execute_table\" has other columns"},
         {"a table missing at version 1",
          [](const QString& path) {
              RawConnection connection(path);
@@ -556,10 +632,18 @@ TEST(TableValidation, refusesRowsThatDoNotFitTheTableAndNamesTheField) {
     EXPECT_THROW(programs.validate(SqlRow(valid.begin(), valid.end() - 1)), InvalidDataError);
 
     SqlRow command{QStringLiteral("e"),     QStringLiteral("p"), QStringLiteral("0"),
-                   QStringLiteral("a.exe"), std::monostate{},    QStringLiteral("[]")};
+                   QStringLiteral("a.exe"), std::monostate{},    QStringLiteral("[]"),
+                   std::monostate{},        std::monostate{}};
     EXPECT_THROW(CommandsExecuteTable::info().validate(command), InvalidDataError);
     command[2] = qint64{0};
     EXPECT_NO_THROW(CommandsExecuteTable::info().validate(command));
+    command[6] = QStringLiteral("90");
+    try {
+        CommandsExecuteTable::info().validate(command);
+        ADD_FAILURE() << "a time limit as text accepted";
+    } catch (const InvalidDataError& e) {
+        EXPECT_EQ(e.field(), QStringLiteral("timeLimit"));
+    }
 }
 
 TEST_F(MainDatabaseTest, storedValuesTheRecordsCannotHoldFailTheRead) {
@@ -569,7 +653,7 @@ TEST_F(MainDatabaseTest, storedValuesTheRecordsCannotHoldFailTheRead) {
         SCOPED_TRACE(arguments);
         raw().execute(QStringLiteral("DELETE FROM commands_execute_table; INSERT INTO "
                                      "commands_execute_table VALUES ('e', 'p', 0, 'a.exe', NULL, "
-                                     "'%1')")
+                                     "'%1', NULL, NULL)")
                           .arg(QString::fromUtf8(arguments)));
         EXPECT_THROW((void)db().select(db().commandsExecuteTable()), InvalidDataError);
     }
@@ -749,7 +833,7 @@ TEST_F(MainDatabaseTest, aFailingWatchedQueryDeliversItsErrorAndGoesOnAfterTheNe
     addOwners();
     raw().execute(
         QStringLiteral("INSERT INTO commands_execute_table VALUES ('bad', 'p', 0, "
-                       "'a.exe', NULL, 'not json')"));
+                       "'a.exe', NULL, 'not json', NULL, NULL)"));
     StreamRecorder<QList<CommandExecute>> executes(db().watch(db().commandsExecuteTable()));
     ASSERT_TRUE(executes.waitForErrors(1));
     EXPECT_TRUE(executes.values().isEmpty());
@@ -924,7 +1008,7 @@ TEST_F(CommandsByProgramTest, aReadingAheadOnAFileNotOpenedYetOpensItWithItsSche
     EXPECT_TRUE(db().selectAllCommandNodesByProgram().isEmpty());
     db().insert(db().categories(), category(QStringLiteral("c"), QStringLiteral("Tools")));
     EXPECT_EQ(db().select(db().categories()).size(), 1);
-    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
 }
 
 TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {

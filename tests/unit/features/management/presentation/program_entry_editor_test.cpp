@@ -470,9 +470,11 @@ TEST_F(ProgramEntryEditorTest, anInvalidOrUnparsableFormAddsNothingAndKeepsItsVa
 TEST_F(ProgramEntryEditorTest, executeFormTokensAndLoadedArguments) {
     auto form = executeForm();
     form->filePathField()->updateField(QStringLiteral("run.bat"));
-    EXPECT_EQ(form->arguments(),
-              (QStringList{QStringLiteral("exec"), QStringLiteral("--path"),
-                           QStringLiteral("run.bat"), QStringLiteral("--exit-code"), QString()}));
+    EXPECT_EQ(
+        form->arguments(),
+        (QStringList{QStringLiteral("exec"), QStringLiteral("--path"), QStringLiteral("run.bat"),
+                     QStringLiteral("--exit-code"), QString(), QStringLiteral("--time-limit"),
+                     QString(), QStringLiteral("--success-codes"), QString()}));
 
     form->updateForm(
         CommandExecute({}, {}, -1, FileSystemEntity::file(QStringLiteral("x.exe")), 7,
@@ -484,8 +486,9 @@ TEST_F(ProgramEntryEditorTest, executeFormTokensAndLoadedArguments) {
     EXPECT_FALSE(children[3]->label().isEmpty());
     std::static_pointer_cast<TextCommandField>(children[3])->updateField(QStringLiteral("d"));
     EXPECT_EQ(form->arguments(),
-              (QStringList{"exec", "--path", "x.exe", "--exit-code", "7", "--argument", "b",
-                           "--argument", "a", "--argument", "c", "--argument", "d"}));
+              (QStringList{"exec", "--path", "x.exe", "--exit-code", "7", "--time-limit", "",
+                           "--success-codes", "", "--argument", "b", "--argument", "a",
+                           "--argument", "c", "--argument", "d"}));
     EXPECT_EQ(form->argumentGroupField()->childrenModel()->count(), 4);
 
     form->argumentGroupField()->removeAt(1);

@@ -264,6 +264,51 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
         [&] { return text(item("scriptPathError")) == "This field is required."; }));
 }
 
+TEST_F(ProgramEditorScreen, anExecCommandKeepsTheTimeLimitAndSuccessCodesEnteredInItsForm) {
+    seed();
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_0"); }));
+    ASSERT_TRUE(shown("addCommandScreen"));
+    EXPECT_EQ(inside("timeLimitField", "fieldInput").property("placeholderText").toString(),
+              "Time limit, minutes:seconds (optional)");
+
+    type(inside("executablePathField", "fieldInput"), "setup.exe");
+    // Calm until typed in; a value that does not fit keeps the command from being added.
+    EXPECT_EQ(text(inside("timeLimitField", "fieldError")), "");
+    type(inside("timeLimitField", "fieldInput"), "0:00");
+    EXPECT_EQ(text(inside("timeLimitField", "fieldError")),
+              "Write the time limit as minutes:seconds (for example 1:30), from 0:01 to 1440:00.");
+    type(inside("successCodesField", "fieldInput"), "3010,3010");
+    EXPECT_EQ(text(inside("successCodesField", "fieldError")),
+              "Write exit codes separated by commas, each once, for example 3010, 1641.");
+    m_harness.click(item("addCommandButton"));
+    m_harness.settle();
+    EXPECT_FALSE(shown("commandRow_1"));
+
+    type(inside("timeLimitField", "fieldInput"), "1:30");
+    type(inside("successCodesField", "fieldInput"), "3010, 1641");
+    EXPECT_EQ(text(inside("timeLimitField", "fieldError")), "");
+    EXPECT_EQ(text(inside("successCodesField", "fieldError")), "");
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
+    EXPECT_EQ(text(inside("timeLimitField", "fieldInput")), "") << "emptied once added";
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("stored").size() == 2; }));
+    const auto* exec = stored("stored").value(1).as<CommandExecute>();
+    ASSERT_NE(exec, nullptr);
+    EXPECT_EQ(exec->timeLimit(), std::chrono::seconds(90));
+    EXPECT_EQ(exec->successExitCodes(), (QList<ExitCode>{3010u, 1641u}));
+
+    // Opened again, the command shows what was entered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("programRow_stored"); }));
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
+    m_harness.click(item("commandRow_1"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return text(inside("timeLimitField", "fieldInput")) == "1:30"; }));
+    EXPECT_EQ(text(inside("successCodesField", "fieldInput")), "3010, 1641");
+}
+
 TEST_F(ProgramEditorScreen, theNewEntryActionLeavesTheEditedProgramForAnEmptyEntry) {
     seed();
     m_harness.click(item("programRow_stored"));

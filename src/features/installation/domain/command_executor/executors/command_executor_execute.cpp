@@ -11,6 +11,7 @@
 #include "features/installation/domain/command_executor/process_launch.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_stopped.h"
+#include "features/installation/domain/failures/failure_timed_out.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/installation_error.h"
 
@@ -90,6 +91,20 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
     // Runs at once when the stop came before; later, on the thread that requests it (the
     // controller's, which is this one).
     const std::stop_callback onStop(stop, [&tree] { tree.end(); });
+    // The time limit: when it runs out first, the tree is ended as for a stop, and the command
+    // fails for its time.
+    bool timedOut = false;
+    QTimer limitTimer;
+    if (const auto limit = command.timeLimit()) {
+        limitTimer.setSingleShot(true);
+        limitTimer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(*limit));
+        QObject::connect(&limitTimer, &QTimer::timeout, [&tree, &timedOut] {
+            if (tree.ending()) return;
+            timedOut = true;
+            tree.end();
+        });
+        limitTimer.start();
+    }
     StartSettled settled(process);
     co_await settled;
     if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
@@ -100,15 +115,20 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
     if (process.state() != QProcess::NotRunning) {
         co_await qCoro(process).waitForFinished(-1);
     }
+    limitTimer.stop();
     tree.programEnded();
     if (tree.ending()) {
         co_await tree.waitUntilGone();
+        if (timedOut) {
+            co_return InstallResult<CommandExecute>::failure(
+                std::make_shared<FailureTimedOut>(*command.timeLimit()));
+        }
         co_return InstallResult<CommandExecute>::failure(std::make_shared<FailureStopped>());
     }
 
     if (auto failure = FailureUnexpectedExitCode::judge(
             command.expectedExitCode().value_or(0), process.exitCode(),
-            process.exitStatus() == QProcess::NormalExit)) {
+            process.exitStatus() == QProcess::NormalExit, command.successExitCodes())) {
         co_return InstallResult<CommandExecute>::failure(std::move(failure));
     }
     co_return InstallResult<CommandExecute>::success(std::move(command));

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 
+#include "core/data/entities/commands/time_limit.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/failure_stopped.h"
+#include "features/installation/domain/failures/failure_timed_out.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 
@@ -120,6 +122,10 @@ QString InstallationTreeModel::failureText(const InstallFailure& failure,
     }
     if (dynamic_cast<const FailureStopped*>(&failure)) {
         return translator.tr(QStringLiteral("installFailure.stopped"));
+    }
+    if (const auto* timedOut = dynamic_cast<const FailureTimedOut*>(&failure)) {
+        return translator.tr(QStringLiteral("installFailure.timedOut"),
+                             {time_limits::toText(timedOut->limit())});
     }
     if (const auto* operation = dynamic_cast<const FailureFileOperation*>(&failure)) {
         return translator.tr(fileOperationKey(operation->operation()),

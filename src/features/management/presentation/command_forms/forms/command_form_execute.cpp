@@ -1,6 +1,7 @@
 #include "features/management/presentation/command_forms/forms/command_form_execute.h"
 
 #include "core/data/entities/commands/exit_code.h"
+#include "core/data/entities/commands/time_limit.h"
 #include "core/localization/translator.h"
 #include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
 
@@ -10,15 +11,19 @@ CommandFormExecute::CommandFormExecute(std::shared_ptr<GroupEditableCommandField
                                        std::shared_ptr<TextCommandField> exitCode,
                                        std::shared_ptr<FileCommandField> filePath,
                                        std::shared_ptr<FormKey> formKey,
-                                       KeyedCommandField::Validator argumentValidator)
+                                       KeyedCommandField::Validator argumentValidator,
+                                       std::shared_ptr<TextCommandField> timeLimit,
+                                       std::shared_ptr<TextCommandField> successCodes)
     : CommandForm(QStringLiteral("exec"),
-                  std::make_shared<GroupCommandField>(
-                      std::vector<GroupCommandField::FieldPtr>{filePath, exitCode, arguments}),
+                  std::make_shared<GroupCommandField>(std::vector<GroupCommandField::FieldPtr>{
+                      filePath, exitCode, timeLimit, successCodes, arguments}),
                   std::move(formKey)),
       m_arguments(std::move(arguments)),
       m_exitCode(std::move(exitCode)),
       m_filePath(std::move(filePath)),
-      m_argumentValidator(std::move(argumentValidator)) {}
+      m_argumentValidator(std::move(argumentValidator)),
+      m_timeLimit(std::move(timeLimit)),
+      m_successCodes(std::move(successCodes)) {}
 
 void CommandFormExecute::updateForm(const BaseCommand& command) {
     const auto* execute = command.as<CommandExecute>();
@@ -26,6 +31,10 @@ void CommandFormExecute::updateForm(const BaseCommand& command) {
     m_filePath->updateField(execute->executableFile().path());
     const auto code = execute->expectedExitCode();
     m_exitCode->updateField(code ? QString::number(*code) : QString());
+    const auto limit = execute->timeLimit();
+    m_timeLimit->updateField(limit ? time_limits::toMinutesAndSeconds(*limit) : QString());
+    m_successCodes->updateField(
+        exit_codes::listText(execute->successExitCodes(), QStringLiteral(", ")));
     std::vector<GroupCommandField::FieldPtr> children;
     // Loaded arguments carry no label, added ones do.
     for (const QString& argument : execute->arguments()) {
@@ -50,7 +59,8 @@ BaseCommand CommandFormExecute::completeCommand(const BaseCommand& parsed) const
     const auto* execute = parsed.as<CommandExecute>();
     if (!execute) return parsed;
     return CommandExecute(execute->id(), execute->fkProgramId(), execute->index(),
-                          execute->executableFile(), execute->expectedExitCode(), argumentRows());
+                          execute->executableFile(), execute->expectedExitCode(), argumentRows(),
+                          execute->timeLimit(), execute->successExitCodes());
 }
 
 const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey{
@@ -80,6 +90,37 @@ const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFiel
                                                   std::move(exitCodeValidator), QString(), true);
     }};
 
+const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteTimeLimitFieldProvider{
+    QStringLiteral("commandFormExecuteTimeLimitFieldProvider"), Lifetime::autoDispose,
+    [](Ref& ref) {
+        auto translator = ref.watch(translatorProvider);
+        // Empty is no limit; otherwise minutes and seconds ("1:30"), or any form the script
+        // language takes ("90", "1m30s").
+        KeyedCommandField::Validator validator =
+            [translator](const QString& text) -> std::optional<QString> {
+            if (text.trimmed().isEmpty() || time_limits::parse(text)) return std::nullopt;
+            return translator->tr(QStringLiteral("errorInvalidTimeLimit"));
+        };
+        return std::make_shared<TextCommandField>(QStringLiteral("--time-limit"),
+                                                  std::make_shared<TextEditingController>(),
+                                                  std::move(validator));
+    }};
+
+const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteSuccessCodesFieldProvider{
+    QStringLiteral("commandFormExecuteSuccessCodesFieldProvider"), Lifetime::autoDispose,
+    [](Ref& ref) {
+        auto translator = ref.watch(translatorProvider);
+        // Empty is none; otherwise exit codes separated by commas, none twice.
+        KeyedCommandField::Validator validator =
+            [translator](const QString& text) -> std::optional<QString> {
+            if (exit_codes::parseList(text)) return std::nullopt;
+            return translator->tr(QStringLiteral("errorInvalidSuccessCodes"));
+        };
+        return std::make_shared<TextCommandField>(QStringLiteral("--success-codes"),
+                                                  std::make_shared<TextEditingController>(),
+                                                  std::move(validator));
+    }};
+
 const Provider<std::shared_ptr<GroupEditableCommandField>>
     commandFormExecuteArgumentGroupFieldProvider{
         QStringLiteral("commandFormExecuteArgumentGroupFieldProvider"), Lifetime::autoDispose,
@@ -101,7 +142,9 @@ const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider{
             ref.watch(commandFormExecuteArgumentGroupFieldProvider),
             ref.watch(commandFormExecuteExitCodeFieldProvider),
             ref.watch(commandFormExecuteFilePathFieldProvider),
-            ref.watch(commandFormExecuteFormKey), requiredFieldValidator(ref));
+            ref.watch(commandFormExecuteFormKey), requiredFieldValidator(ref),
+            ref.watch(commandFormExecuteTimeLimitFieldProvider),
+            ref.watch(commandFormExecuteSuccessCodesFieldProvider));
     }};
 
 }  // namespace vantrel

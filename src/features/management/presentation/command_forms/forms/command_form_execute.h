@@ -8,23 +8,30 @@
 
 namespace vantrel {
 
-/// The form of an execute command: executable path, expected exit code, arguments.
+/// The form of an execute command: executable path, expected exit code, time limit (minutes
+/// and seconds), further success codes, arguments.
 class CommandFormExecute : public vantrel::CommandForm {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its provider")
     Q_PROPERTY(vantrel::FileCommandField* filePathField READ filePathField CONSTANT)
     Q_PROPERTY(vantrel::TextCommandField* exitCodeField READ exitCodeField CONSTANT)
+    Q_PROPERTY(vantrel::TextCommandField* timeLimitField READ timeLimitField CONSTANT)
+    Q_PROPERTY(vantrel::TextCommandField* successCodesField READ successCodesField CONSTANT)
     Q_PROPERTY(
         vantrel::GroupEditableCommandField* argumentGroupField READ argumentGroupField CONSTANT)
 public:
     CommandFormExecute(std::shared_ptr<GroupEditableCommandField> arguments,
                        std::shared_ptr<TextCommandField> exitCode,
                        std::shared_ptr<FileCommandField> filePath, std::shared_ptr<FormKey> formKey,
-                       KeyedCommandField::Validator argumentValidator = {});
+                       KeyedCommandField::Validator argumentValidator,
+                       std::shared_ptr<TextCommandField> timeLimit,
+                       std::shared_ptr<TextCommandField> successCodes);
 
     [[nodiscard]] FileCommandField* filePathField() const { return m_filePath.get(); }
     [[nodiscard]] TextCommandField* exitCodeField() const { return m_exitCode.get(); }
+    [[nodiscard]] TextCommandField* timeLimitField() const { return m_timeLimit.get(); }
+    [[nodiscard]] TextCommandField* successCodesField() const { return m_successCodes.get(); }
     [[nodiscard]] GroupEditableCommandField* argumentGroupField() const {
         return m_arguments.get();
     }
@@ -41,12 +48,17 @@ private:
     std::shared_ptr<TextCommandField> m_exitCode;
     std::shared_ptr<FileCommandField> m_filePath;
     KeyedCommandField::Validator m_argumentValidator;
+    std::shared_ptr<TextCommandField> m_timeLimit;
+    std::shared_ptr<TextCommandField> m_successCodes;
 };
 
 extern const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider;
 extern const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey;
 extern const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider;
 extern const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider;
+extern const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteTimeLimitFieldProvider;
+extern const Provider<std::shared_ptr<TextCommandField>>
+    commandFormExecuteSuccessCodesFieldProvider;
 extern const Provider<std::shared_ptr<GroupEditableCommandField>>
     commandFormExecuteArgumentGroupFieldProvider;
 

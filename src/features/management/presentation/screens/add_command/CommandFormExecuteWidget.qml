@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// The execute form: executable (file button only), expected exit code (digits), arguments.
+// The execute form: executable (file button only), expected exit code (digits), time limit
+// (minutes:seconds), further success codes, arguments.
 ColumnLayout {
     id: root
 
@@ -25,6 +26,20 @@ ColumnLayout {
         Layout.fillWidth: true
         field: root.form ? root.form.exitCodeField : null
         label: Localization.text("exitCode")
+    }
+
+    TextCommandFieldWidget {
+        objectName: "timeLimitField"
+        Layout.fillWidth: true
+        field: root.form ? root.form.timeLimitField : null
+        label: Localization.text("timeLimit")
+    }
+
+    TextCommandFieldWidget {
+        objectName: "successCodesField"
+        Layout.fillWidth: true
+        field: root.form ? root.form.successCodesField : null
+        label: Localization.text("successCodes")
     }
 
     GroupCommandFieldWidget {

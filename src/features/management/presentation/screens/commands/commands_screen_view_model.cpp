@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/async/detached.h"
+#include "core/data/entities/commands/exit_code.h"
+#include "core/data/entities/commands/time_limit.h"
 #include "core/providers/global_validators.h"
 #include "features/management/presentation/providers/controllers_providers.h"
 #include "features/management/presentation/viewmodels/add_command_controller.h"
@@ -21,6 +23,18 @@ QVariantList rowValues(const BaseCommand& command) {
     if (const auto* c = command.as<CommandExecute>()) {
         firstKey = QStringLiteral("commandDescriptionHeaders.executable");
         firstValue = c->executableFile().path();
+        // The time limit and the further success codes, when set, on the second line.
+        const QString codes = exit_codes::listText(c->successExitCodes(), QStringLiteral(", "));
+        if (c->timeLimit()) {
+            secondKey = codes.isEmpty()
+                            ? QStringLiteral("commandDescriptionHeaders.timeLimit")
+                            : QStringLiteral("commandDescriptionHeaders.timeLimitAndSuccessCodes");
+            secondValue = time_limits::toText(*c->timeLimit());
+            if (!codes.isEmpty()) secondValue += QStringLiteral("; ") + codes;
+        } else if (!codes.isEmpty()) {
+            secondKey = QStringLiteral("commandDescriptionHeaders.successCodes");
+            secondValue = codes;
+        }
     } else if (const auto* c = command.as<CommandCopy>()) {
         firstKey = QStringLiteral("commandDescriptionHeaders.origin");
         firstValue = c->sourceFile().path();

@@ -52,6 +52,35 @@ TEST(ExitCodeJudgement, codesAreComparedAsUnsignedThirtyTwoBitValues) {
     }
 }
 
+TEST(ExitCodeJudgement, aListedSuccessCodeCountsAsTheExpectedOneDoes) {
+    const struct {
+        const char* name;
+        QList<ExitCode> listed;
+        int returned;
+        bool normalExit;
+        bool matches;
+    } cases[] = {
+        {"restart needed, not listed", {}, 3010, true, false},
+        {"restart needed, listed", {3010u}, 3010, true, true},
+        {"restart started, listed second", {3010u, 1641u}, 1641, true, true},
+        {"listed signed, returned signed",
+         {*exit_codes::parse(u"-1073741819")},
+         -1073741819,
+         true,
+         true},
+        {"no wrap to 8 bits", {3010u}, 3010 % 256, true, false},
+        {"a crash is never a listed code", {0u}, 0, false, false},
+        {"the expected code besides the list", {3010u}, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto failure =
+            FailureUnexpectedExitCode::judge(0u, c.returned, c.normalExit, c.listed);
+        EXPECT_EQ(failure == nullptr, c.matches);
+        if (failure) EXPECT_EQ(failure->expectedExitCode(), 0u);
+    }
+}
+
 TEST(ExitCodeJudgement, aFailureTellsTheFullValues) {
     EXPECT_EQ(FailureUnexpectedExitCode(3221225477u, 0u).toString(),
               "FailureUnexpectedExitCode(returned: 3221225477, expected: 0)");

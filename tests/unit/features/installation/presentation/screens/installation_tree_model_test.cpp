@@ -9,6 +9,7 @@
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_refused.h"
+#include "features/installation/domain/failures/failure_timed_out.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/failure_unsupported_command.h"
 #include "support/install_run_helpers.h"
@@ -223,6 +224,9 @@ TEST_F(InstallationTreeModelTest, theShownStatesHaveTheirTextsInSpanish) {
     EXPECT_EQ(model.valueAt(0, "stateText").toString(), "en pausa");
     model.setRunStopped(true);
     EXPECT_EQ(model.valueAt(0, "stateText").toString(), "detenido");
+    EXPECT_EQ(InstallationTreeModel::failureText(FailureTimedOut(std::chrono::seconds(3600)),
+                                                 *spanishContainer.read(translatorProvider)),
+              "No terminó en el plazo de 1 h y se detuvo.");
 }
 
 TEST_F(InstallationTreeModelTest, anotherTreeReplacesTheRows) {
@@ -249,6 +253,8 @@ TEST_F(InstallationTreeModelTest, eachFailureKindIsToldWithItsDetails) {
          "Exit code 3221225477, expected 0."},
         {std::make_shared<FailureUnexpectedExitCode>(0, *exit_codes::parse(u"-1073741819")),
          "Exit code 0, expected 3221225477."},
+        {std::make_shared<FailureTimedOut>(std::chrono::seconds(90)),
+         "Did not finish within 1 min 30 s and was ended."},
         {std::make_shared<FailureFileNotFound>("install\\setup files\\setup.exe"),
          "Not found: install\\setup files\\setup.exe"},
         {std::make_shared<FailureUnsupportedCommand>(CommandName::move),

@@ -123,6 +123,125 @@ TEST_F(CommandParsersTest, anExitCodeIsAnyThirtyTwoBitValueWrittenSignedOrUnsign
     EXPECT_EQ(exec("exec -p app -c -1073741819"), exec("exec -p app -c 3221225477"));
 }
 
+TEST_F(CommandParsersTest, aTimeLimitIsWrittenInSecondsMinutesOrUnitsFromOneSecondToADay) {
+    const struct {
+        const char* value;
+        std::optional<qint64> seconds;  ///< nothing: refused
+        const char* reason = "";        ///< a phrase of the refusal
+    } cases[] = {
+        {"90", 90},
+        {"1", 1},
+        {"1:30", 90},
+        {"0:45", 45},
+        {"90:00", 5400},
+        {"1:30:00", 5400},
+        {"1m30s", 90},
+        {"1M30S", 90},
+        {"45s", 45},
+        {"2h", 7200},
+        {"1h5m", 3900},
+        {"2m", 120},
+        {"86400", 86400},
+        {"24h", 86400},
+        {"1440:00", 86400},
+        {" 90 ", 90},
+        {"007", 7},
+        // Empty (the form's empty field) is no limit; see below.
+        {"0", std::nullopt, "out of range"},
+        {"0:00", std::nullopt, "out of range"},
+        {"0s", std::nullopt, "out of range"},
+        {"-5", std::nullopt, "cannot be negative"},
+        {"-1:30", std::nullopt, "cannot be negative"},
+        {"86401", std::nullopt, "out of range"},
+        {"24h1s", std::nullopt, "out of range"},
+        {"99999999999999999999", std::nullopt, "out of range"},
+        {"1:5", std::nullopt, "is not a time limit"},
+        {"1:60", std::nullopt, "is not a time limit"},
+        {"1:30:00:00", std::nullopt, "is not a time limit"},
+        {":30", std::nullopt, "is not a time limit"},
+        {"30s1m", std::nullopt, "is not a time limit"},
+        {"1m1m", std::nullopt, "is not a time limit"},
+        {"1m30", std::nullopt, "is not a time limit"},
+        {"m", std::nullopt, "is not a time limit"},
+        {"1.5m", std::nullopt, "is not a time limit"},
+        {"ten", std::nullopt, "is not a time limit"},
+        {"1d", std::nullopt, "is not a time limit"},
+        {"+90", std::nullopt, "is not a time limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QStringList tokens{"exec", "-p", "app", "-t", QString::fromUtf8(c.value)};
+        if (c.seconds) {
+            EXPECT_EQ(parser.parseSingleCommand(tokens)->as<CommandExecute>()->timeLimit(),
+                      std::chrono::seconds(*c.seconds));
+            continue;
+        }
+        try {
+            (void)parser.parseSingleCommand(tokens);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptParseError& e) {
+            EXPECT_TRUE(e.reason().startsWith(
+                QStringLiteral("invalid time limit for \"--time-limit\" (\"-t\"): ")))
+                << e.what();
+            EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reason))) << e.what();
+        }
+    }
+    EXPECT_EQ(exec("exec -p app").timeLimit(), std::nullopt);
+    EXPECT_EQ(exec("exec -p app --time-limit \"\"").timeLimit(), std::nullopt);
+    EXPECT_EQ(exec("exec -p app --time-limit=2m -t 10").timeLimit(), std::chrono::seconds(10));
+    EXPECT_NE(exec("exec -p app -t 10"), exec("exec -p app"));
+}
+
+TEST_F(CommandParsersTest, successCodesAreCommaSeparatedExitCodesEachListedOnce) {
+    const struct {
+        const char* line;
+        QList<ExitCode> codes;
+        const char* reason = nullptr;  ///< a phrase of the refusal; null when accepted
+    } cases[] = {
+        {"exec -p app", {}},
+        {"exec -p app -s 3010", {3010u}},
+        {"exec -p app --success-codes 3010,1641", {3010u, 1641u}},
+        {"exec -p app -s \"3010, 1641\"", {3010u, 1641u}},
+        {"exec -p app -s 3010 -s 1641,1", {3010u, 1641u, 1u}},
+        {"exec -p app -s 0", {0u}},
+        {"exec -p app -s -1", {4294967295u}},
+        {"exec -p app -s 4294967295", {4294967295u}},
+        {"exec -p app -s \"\"", {}},
+        {"exec -p app -s \"\" -s 5", {5u}},
+        {"exec -p app -s 3010,3010", {}, "the code 3010 is listed twice"},
+        {"exec -p app -s 3010 -s 3010", {}, "the code 3010 is listed twice"},
+        {"exec -p app -s -1,4294967295", {}, "the code 4294967295 is listed twice"},
+        {"exec -p app -s 4294967296", {}, "\"4294967296\" is not an exit code"},
+        {"exec -p app -s -2147483649", {}, "\"-2147483649\" is not an exit code"},
+        {"exec -p app -s abc", {}, "\"abc\" is not an exit code"},
+        {"exec -p app -s 3010,", {}, "an empty item"},
+        {"exec -p app -s ,3010", {}, "an empty item"},
+        {"exec -p app -s 1;2", {}, "\"1;2\" is not an exit code"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (!c.reason) {
+            EXPECT_EQ(exec(QString::fromUtf8(c.line)).successExitCodes(), c.codes);
+            continue;
+        }
+        try {
+            (void)parseLine(QString::fromUtf8(c.line));
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptParseError& e) {
+            EXPECT_TRUE(e.reason().startsWith(
+                QStringLiteral("invalid success codes for \"--success-codes\" (\"-s\"): ")))
+                << e.what();
+            EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reason))) << e.what();
+        }
+    }
+    // The success codes add to the expected code, which stays as written.
+    const CommandExecute both = exec("exec -p app -c 5 -s 3010");
+    EXPECT_EQ(both.expectedExitCode(), 5u);
+    EXPECT_TRUE(both.acceptsExitCode(5u));
+    EXPECT_TRUE(both.acceptsExitCode(3010u));
+    EXPECT_FALSE(both.acceptsExitCode(0u));
+}
+
 TEST_F(CommandParsersTest, malformedLinesThrowWithWhatIsWrong) {
     const struct {
         const char* line;

@@ -105,6 +105,29 @@ protected:
     }
 };
 
+TEST_F(ScriptContentTest, aTimeLimitOrSuccessCodeThatDoesNotFitIsAnErrorAtItsLine) {
+    for (const QByteArray& bad :
+         {QByteArray("exec -p setup.exe -t 0"), QByteArray("exec -p setup.exe --time-limit 25h"),
+          QByteArray("exec -p setup.exe -s 3010,3010")}) {
+        SCOPED_TRACE(bad.toStdString());
+        try {
+            (void)parser.parseScriptContent("makedir -p a\nREM\n" + bad + "\nmakedir -p b\n",
+                                            QStringLiteral("s.vts"));
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptParseError& e) {
+            EXPECT_EQ(e.lineNumber(), 3);
+            EXPECT_EQ(e.filePath(), QStringLiteral("s.vts"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("s.vts"))) << e.what();
+        }
+    }
+    const QList<BaseCommand> commands = parser.parseScriptContent(
+        "exec -p setup.exe -t 1m30s -s 3010,1641\n", QStringLiteral("s.vts"));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0].as<CommandExecute>()->timeLimit(), std::chrono::seconds(90));
+    EXPECT_EQ(commands[0].as<CommandExecute>()->successExitCodes(),
+              (QList<ExitCode>{3010u, 1641u}));
+}
+
 TEST_F(ScriptContentTest, linesEndAtLfCrLfOrLoneCr) {
     EXPECT_EQ(targets("makedir -p a\nmakedir -p b\r\nmakedir -p c\rmakedir -p d"),
               (QStringList{"a", "b", "c", "d"}));
