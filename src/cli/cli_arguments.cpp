@@ -8,7 +8,10 @@ bool takeValue(const QStringList& arguments, qsizetype& i, const QString& option
     const QString& argument = arguments.at(i);
     if (argument == option) {
         if (i + 1 >= arguments.size()) {
-            throw UsageError(QStringLiteral("%1 needs a NAME").arg(option));
+            throw UsageError(QStringLiteral("%1 needs a %2")
+                                 .arg(option, option == QLatin1String("--report")
+                                                  ? QStringLiteral("PATH")
+                                                  : QStringLiteral("NAME")));
         }
         value = arguments.at(++i);
         return true;
@@ -57,6 +60,9 @@ InstallOptions parseInstallArguments(const QStringList& arguments) {
             options.selection.categories.append(value);
         } else if (takeValue(arguments, i, QStringLiteral("--program"), value)) {
             options.selection.programs.append(value);
+        } else if (takeValue(arguments, i, QStringLiteral("--report"), value)) {
+            if (value.isEmpty()) throw UsageError(QStringLiteral("--report needs a PATH"));
+            options.reportPath = value;
         } else {
             unexpected(QStringLiteral("install"), argument);
         }

@@ -20,11 +20,14 @@ struct ListOptions {
     bool json = false;
 };
 
-/// `vantrel-cli install (--all | --category NAME... | --program NAME...) [--dry-run] [--json]`
+/// `vantrel-cli install (--all | --category NAME... | --program NAME...) [--dry-run] [--json]
+/// [--report PATH]`
 struct InstallOptions {
     ProgramSelection selection;
     bool dryRun = false;
     bool json = false;
+    /// The report's JSON file; empty: named by the run's start in "reports".
+    QString reportPath;
 };
 
 /// The options after "list"; throws UsageError.
