@@ -143,6 +143,38 @@ void Report20kCommands_baseline(benchmark::State& state) {
     }
 }
 
+/// The finished tree of that run, each command with a line of output.
+const FeedTree& finishedBigTree() {
+    static const FeedTree tree = [] {
+        static QTemporaryDir root;
+        FeedTree made = bigTree(root.filePath("made"));
+        if (!runToEnd(made)) throw std::runtime_error("the run failed");
+        for (const InteractableCategoryPtr& category : made) {
+            for (const InteractableProgramPtr& program : category->programs) {
+                for (const InteractableCommandPtr& command : program->commands) {
+                    command->output =
+                        QStringLiteral("Folder created: %1 & <done>\n")
+                            .arg(command->command.as<CommandMakeDir>()->targetDirectory().path());
+                }
+            }
+        }
+        return made;
+    }();
+    return tree;
+}
+
+/// The two documents alone, without writing them.
+void ReportDocuments20kCommands(benchmark::State& state) {
+    RunReport report = RunReport::here();
+    report.startedAt = QDateTime::currentDateTimeUtc();
+    report.endedAt = report.startedAt.addSecs(60);
+    report.tree = finishedBigTree();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runReportJson(report, RunReportTexts::plain()));
+        benchmark::DoNotOptimize(runReportHtml(report, RunReportTexts::plain()));
+    }
+}
+
 /// The report of that run, each command with a line of output, written as JSON and HTML.
 void Report20kCommands(benchmark::State& state) {
     QTemporaryDir root;
@@ -173,5 +205,6 @@ void Report20kCommands(benchmark::State& state) {
 
 BENCHMARK(ExecOutput60MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(ExecOutput60MB_baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(ReportDocuments20kCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(Report20kCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(Report20kCommands_baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

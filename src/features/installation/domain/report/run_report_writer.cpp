@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include "core/data/entities/commands/command_name.h"
@@ -16,6 +17,21 @@ namespace {
 
 void appendJsonString(QByteArray& out, const QString& text) {
     static const char hex[] = "0123456789abcdef";
+    // Most texts need no escape: converted and appended whole.
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'"' || u == u'\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += text.toUtf8();
+        out += '"';
+        return;
+    }
     const QByteArray utf8 = text.toUtf8();
     out.reserve(out.size() + utf8.size() + 2);
     out += '"';
@@ -272,7 +288,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
         const QString name = QStringLiteral("report.") + QLatin1String(key);
         return escaped(texts.label ? texts.label(name, args) : name);
     };
-    auto state = [&texts](ExecutionState value) {
+    auto stateText = [&texts](ExecutionState value) {
         const QString key = QStringLiteral("executionState.") + executionStateName(value);
         const QString text = value == ExecutionState::idle
                                  ? (texts.label ? texts.label(QStringLiteral("report.notRun"), {})
@@ -280,6 +296,13 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                                  : (texts.label ? texts.label(key, {}) : executionStateName(value));
         return QStringLiteral("<span class=\"%1\">%2</span>")
             .arg(executionStateName(value), escaped(text));
+    };
+    // The same few texts for every node: made once.
+    QHash<int, QString> states;
+    auto state = [&states, &stateText](ExecutionState value) -> const QString& {
+        auto found = states.find(int(value));
+        if (found == states.end()) found = states.insert(int(value), stateText(value));
+        return found.value();
     };
     const RunTotals totals = RunTotals::of(report.tree);
     QString html;
@@ -341,6 +364,12 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
     row(label("notRun"), QString::number(totals.notRun));
     html += QStringLiteral("</table>\n");
 
+    const QString commandsHeader =
+        QStringLiteral("<table class=\"commands\">\n<tr><th>#</th><th>") + label("command") +
+        QStringLiteral("</th><th>") + label("state") + QStringLiteral("</th><th>") +
+        label("duration") + QStringLiteral("</th></tr>\n");
+    const QString commandRestart = label("commandRestart");
+    const QString outputLabel = label("output");
     for (const InteractableCategoryPtr& category : report.tree) {
         html += QStringLiteral("<h2>") + escaped(category->category.categoryName()) +
                 QStringLiteral(" (") + state(category->executionState) + QStringLiteral(")</h2>\n");
@@ -353,10 +382,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                         escaped(program->commandsError) + QStringLiteral("</p>\n");
             }
             if (program->commands.isEmpty()) continue;
-            html += QStringLiteral("<table class=\"commands\">\n<tr><th>#</th><th>") +
-                    label("command") + QStringLiteral("</th><th>") + label("state") +
-                    QStringLiteral("</th><th>") + label("duration") +
-                    QStringLiteral("</th></tr>\n");
+            html += commandsHeader;
             for (qsizetype i = 0; i < program->commands.size(); ++i) {
                 const InteractableCommand& command = *program->commands.at(i);
                 html += QStringLiteral("<tr><td>") + QString::number(i + 1) +
@@ -368,7 +394,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                             QStringLiteral("</div>");
                 }
                 if (command.restartNeeded) {
-                    html += QStringLiteral("<div class=\"restart\">") + label("commandRestart") +
+                    html += QStringLiteral("<div class=\"restart\">") + commandRestart +
                             QStringLiteral("</div>");
                 }
                 if (!command.output.isEmpty()) {
@@ -376,7 +402,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                         QStringLiteral("<details") +
                         (command.executionState == ExecutionState::failed ? QStringLiteral(" open")
                                                                           : QString()) +
-                        QStringLiteral("><summary>") + label("output") +
+                        QStringLiteral("><summary>") + outputLabel +
                         QStringLiteral("</summary><pre>") + escaped(command.output) +
                         QStringLiteral("</pre></details>");
                 }
