@@ -299,7 +299,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
     };
     // The same few texts for every node: made once.
     QHash<int, QString> states;
-    auto state = [&states, &stateText](ExecutionState value) -> const QString& {
+    auto state = [&states, &stateText](ExecutionState value) -> QString {
         auto found = states.find(int(value));
         if (found == states.end()) found = states.insert(int(value), stateText(value));
         return found.value();
