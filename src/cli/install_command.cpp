@@ -1,5 +1,6 @@
 #include "cli/install_command.h"
 
+#include <QDir>
 #include <QEventLoop>
 
 #include "cli/catalogue.h"
@@ -12,6 +13,7 @@
 #include "core/providers/selection_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
+#include "features/installation/presentation/providers/report_providers.h"
 #include "features/installation/presentation/providers/usecase_providers.h"
 
 namespace vantrel {
@@ -29,6 +31,8 @@ public:
         blockingWait(m_controller->startInstallation());
         if (m_controller->endedWithError()) {
             cli::error(m_controller->errorText());
+            const QString report = tellReport();
+            if (!report.isEmpty()) cli::error(QStringLiteral("report: %1").arg(report));
             return cli::kExitError;
         }
         m_reporter.setTree(m_controller->tree());
@@ -45,7 +49,7 @@ public:
             m_reporter.finish(true);
             cli::error(QStringLiteral("the run ended with an error: %1")
                            .arg(describeException(m_runError)));
-            m_reporter.writeSummary(cli::kExitError);
+            m_reporter.writeSummary(cli::kExitError, summaryExtras());
             return cli::kExitError;
         }
         const bool aborted = m_interruptCount > 0;
@@ -53,11 +57,32 @@ public:
         const int exitCode = aborted                          ? cli::kExitAborted
                              : m_reporter.counts().failed > 0 ? cli::kExitFailed
                                                               : cli::kExitOk;
-        m_reporter.writeSummary(exitCode);
+        m_reporter.writeSummary(exitCode, summaryExtras());
         return exitCode;
     }
 
 private:
+    /// The restart flag and the report's path for the summary; a report that could not be
+    /// written is told on standard error.
+    RunReporter::SummaryExtras summaryExtras() const {
+        RunReporter::SummaryExtras extras;
+        extras.restartNeeded = m_controller->restartNeeded();
+        extras.reportPath = tellReport();
+        return extras;
+    }
+
+    /// The report's JSON file, or nothing after saying on standard error why it is missing.
+    QString tellReport() const {
+        const std::optional<RunReportFiles>& files = m_controller->reportFiles();
+        if (!files) return QString();
+        if (!files->written()) {
+            cli::error(QStringLiteral("warning: the installation report could not be written: %1")
+                           .arg(files->error));
+            return QString();
+        }
+        return QDir::toNativeSeparators(files->jsonPath);
+    }
+
     void onSnapshot() { m_reporter.update(); }
 
     void onInterrupt() {
@@ -87,6 +112,27 @@ private:
 
 }  // namespace
 
+void reportRunNotStarted(const InstallOptions& options, const QString& why) {
+    if (options.dryRun) return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ProviderContainer container;
+    if (!options.reportPath.isEmpty()) {
+        container.set(runReportPathProvider, options.reportPath);
+    }
+    RunReport report = RunReport::here();
+    report.startedAt = now;
+    report.endedAt = now;
+    report.outcome = RunOutcome::notStarted;
+    report.errorText = why;
+    const RunReportFiles files = container.read(writeRunReportUsecaseProvider)->call(report);
+    if (!files.written()) {
+        cli::error(QStringLiteral("warning: the installation report could not be written: %1")
+                       .arg(files.error));
+        return;
+    }
+    cli::error(QStringLiteral("report: %1").arg(QDir::toNativeSeparators(files.jsonPath)));
+}
+
 int installPrograms(ProviderContainer& container, const InstallOptions& options) {
     const Catalogue catalogue = Catalogue::load(container);
     const ResolvedSelection selection = resolveSelection(catalogue, options.selection);
@@ -95,6 +141,9 @@ int installPrograms(ProviderContainer& container, const InstallOptions& options)
                              .arg(selection.unmatched.join(QStringLiteral(", "))));
     }
     container.set(programIdsToInstallProvider, selection.programIds);
+    if (!options.reportPath.isEmpty()) {
+        container.set(runReportPathProvider, options.reportPath);
+    }
 
     if (options.dryRun) {
         const auto getInstallableFeed = container.read(getInstallableFeedUsecaseProvider);

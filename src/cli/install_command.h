@@ -11,4 +11,8 @@ namespace vantrel {
 /// database and of script parsing met before the run starts.
 int installPrograms(ProviderContainer& container, const InstallOptions& options);
 
+/// Writes the report of a run that could not start, saying why; a report that cannot be
+/// written is told on standard error. Nothing for a dry run.
+void reportRunNotStarted(const InstallOptions& options, const QString& why);
+
 }  // namespace vantrel

@@ -60,11 +60,13 @@ const char* const kUsage =
     "            --program NAME     the program NAME (repeatable; adds up with --category)\n"
     "            --dry-run          prints what would run, in order, and runs nothing\n"
     "            --json             one JSON object per line instead of text\n"
-    "            --report PATH      writes the run's report to PATH (JSON; the HTML page\n"
-    "                               goes beside it)\n"
+    "            --report PATH      writes the run's report to PATH (JSON) and beside it as\n"
+    "                               HTML, instead of reports/<start time>.json and .html\n"
     "            Programs run in catalogue order, whatever the order of the options. One line\n"
     "            per state change (executing, executed, failed, aborted) of a category,\n"
-    "            program or command, with the reason of each failure, then a summary line.\n"
+    "            program or command, with the reason of each failure and the program's last\n"
+    "            output, then a summary line with the report's path. Every run (not a dry\n"
+    "            run) leaves a report in reports/ of the working folder: JSON and HTML.\n"
     "            An interrupt (Ctrl+C, SIGTERM; Ctrl+Break on Windows) aborts as the abort\n"
     "            button does: the program under way finishes its commands, everything left is\n"
     "            aborted. A second interrupt ends the command under way with every process\n"
@@ -142,9 +144,22 @@ int runCommand(const QString& command, const QStringList& arguments) {
         }
         const InstallOptions options = parseInstallArguments(arguments);
         if (!options.helpText.isEmpty()) return showHelp(options.helpText);
-        if (!requireDatabase()) return cli::kExitError;
-        ProviderContainer container;
-        return installPrograms(container, options);
+        if (!requireDatabase()) {
+            reportRunNotStarted(options, QStringLiteral("no catalogue database at %1")
+                                             .arg(NativeDatabase::defaultFilePath()));
+            return cli::kExitError;
+        }
+        try {
+            ProviderContainer container;
+            return installPrograms(container, options);
+        } catch (const UsageError&) {
+            throw;
+        } catch (...) {
+            const QString why = describeException(std::current_exception());
+            error(why);
+            reportRunNotStarted(options, why);
+            return cli::kExitError;
+        }
     } catch (const UsageError& e) {
         error(e.message());
         if (!e.message().contains(QLatin1String("not in the catalogue"))) write(stderr, kUsage);

@@ -155,6 +155,10 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
                 .add("command", CommandJsonWriter::object(command->node->command));
             if (state == ExecutionState::failed) {
                 members.add("reason", failureJson(*command->node));
+                members.add("output", jsonString(command->node->output));
+            }
+            if (state == ExecutionState::executed && command->node->restartNeeded) {
+                members.add("restartNeeded", "true");
             }
         }
         cli::line(members.object());
@@ -169,32 +173,49 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
             const QString why = failureText(*command->node);
             if (!why.isEmpty()) path += QStringLiteral(": ") + why;
         }
+        if (state == ExecutionState::executed && command->node->restartNeeded) {
+            path += QStringLiteral(" (restart needed)");
+        }
     }
-    cli::line((executionStateName(state).leftJustified(9) + QLatin1Char(' ') + path).toUtf8());
+    QString text = executionStateName(state).leftJustified(9) + QLatin1Char(' ') + path;
+    if (command && state == ExecutionState::failed && !command->node->output.isEmpty()) {
+        // The program's last output, indented under the line of its failure.
+        QString output = command->node->output;
+        if (output.endsWith(QLatin1Char('\n'))) output.chop(1);
+        output.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QStringList lines = output.split(QLatin1Char('\n'));
+        for (const QString& line : lines) text += QStringLiteral("\n    | ") + line;
+    }
+    cli::line(text.toUtf8());
 }
 
-void RunReporter::writeSummary(int exitCode) const {
+void RunReporter::writeSummary(int exitCode, const SummaryExtras& extras) const {
     if (m_json) {
-        cli::line(JsonMembers()
-                      .add("event", "\"summary\"")
-                      .add("categories", QByteArray::number(m_counts.categories))
-                      .add("programs", QByteArray::number(m_counts.programs))
-                      .add("commands", QByteArray::number(m_counts.commands))
-                      .add("executed", QByteArray::number(m_counts.executed))
-                      .add("failed", QByteArray::number(m_counts.failed))
-                      .add("aborted", QByteArray::number(m_counts.aborted))
-                      .add("exitCode", QByteArray::number(exitCode))
-                      .object());
+        JsonMembers members;
+        members.add("event", "\"summary\"")
+            .add("categories", QByteArray::number(m_counts.categories))
+            .add("programs", QByteArray::number(m_counts.programs))
+            .add("commands", QByteArray::number(m_counts.commands))
+            .add("executed", QByteArray::number(m_counts.executed))
+            .add("failed", QByteArray::number(m_counts.failed))
+            .add("aborted", QByteArray::number(m_counts.aborted))
+            .add("restartNeeded", extras.restartNeeded ? "true" : "false")
+            .add("report",
+                 extras.reportPath.isEmpty() ? QByteArray("null") : jsonString(extras.reportPath))
+            .add("exitCode", QByteArray::number(exitCode));
+        cli::line(members.object());
         return;
     }
-    cli::line(QStringLiteral("Summary: %1 in %2, %3: %4 executed, %5 failed, %6 aborted")
-                  .arg(counted(m_counts.programs, "program", "programs"),
-                       counted(m_counts.categories, "category", "categories"),
-                       counted(m_counts.commands, "command", "commands"))
-                  .arg(m_counts.executed)
-                  .arg(m_counts.failed)
-                  .arg(m_counts.aborted)
-                  .toUtf8());
+    QString text = QStringLiteral("Summary: %1 in %2, %3: %4 executed, %5 failed, %6 aborted")
+                       .arg(counted(m_counts.programs, "program", "programs"),
+                            counted(m_counts.categories, "category", "categories"),
+                            counted(m_counts.commands, "command", "commands"))
+                       .arg(m_counts.executed)
+                       .arg(m_counts.failed)
+                       .arg(m_counts.aborted);
+    if (extras.restartNeeded) text += QStringLiteral("; restart needed to finish");
+    if (!extras.reportPath.isEmpty()) text += QStringLiteral("\nReport: ") + extras.reportPath;
+    cli::line(text.toUtf8());
 }
 
 void RunReporter::writePlan(const FeedTree& tree, bool json) {

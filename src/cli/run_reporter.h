@@ -35,8 +35,14 @@ public:
     /// (idle, executing or paused) is reported as aborted.
     void finish(bool stopped);
     [[nodiscard]] const Counts& counts() const { return m_counts; }
+    /// What the closing line tells besides the counts.
+    struct SummaryExtras {
+        bool restartNeeded = false;
+        /// The report's JSON file; empty when none was written.
+        QString reportPath;
+    };
     /// The closing line, with the exit status the process ends with.
-    void writeSummary(int exitCode) const;
+    void writeSummary(int exitCode, const SummaryExtras& extras) const;
 
     /// The plan of a dry run: one line per command (or per program without commands), in
     /// order, then a summary.

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -216,8 +217,12 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     EXPECT_TRUE(failedLine.contains("Tools / Setup / 1 exec " + failing.toUtf8())) << show(text);
     EXPECT_TRUE(failedLine.contains("exit code 3, expected 0")) << show(text);
     EXPECT_EQ(lines.first(), "executing Tools");
-    EXPECT_EQ(lines.last(),
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2),
               "Summary: 2 programs in 1 category, 5 commands: 4 executed, 1 failed, 0 aborted");
+    EXPECT_TRUE(
+        lines.last().startsWith("Report: " + QDir::toNativeSeparators(path("reports/")).toUtf8()))
+        << show(text);
     // Ends are told after the ends of what they hold.
     const qsizetype lastCommand = lines.indexOf("executed  Tools / Setup / 2 makedir after");
     const qsizetype program = lines.indexOf("executed  Tools / Setup");
@@ -244,14 +249,17 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     EXPECT_EQ(failed["command"].toObject()["command"].toString(), "exec");
     EXPECT_EQ(failed["reason"].toObject()["returned"].toInt(), 3);
     EXPECT_EQ(failed["reason"].toObject()["expected"].toInt(), 0);
-    EXPECT_EQ(events.last(), (QJsonObject{{"event", "summary"},
-                                          {"categories", 1},
-                                          {"programs", 2},
-                                          {"commands", 5},
-                                          {"executed", 4},
-                                          {"failed", 1},
-                                          {"aborted", 0},
-                                          {"exitCode", 1}}));
+    QJsonObject summary = events.last();
+    EXPECT_TRUE(QFileInfo(summary.take("report").toString()).isFile()) << show(json);
+    EXPECT_EQ(summary, (QJsonObject{{"event", "summary"},
+                                    {"categories", 1},
+                                    {"programs", 2},
+                                    {"commands", 5},
+                                    {"executed", 4},
+                                    {"failed", 1},
+                                    {"aborted", 0},
+                                    {"restartNeeded", false},
+                                    {"exitCode", 1}}));
 }
 
 TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
@@ -578,9 +586,19 @@ TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
              }) {
             EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << show(f);
         }
-        EXPECT_EQ(lines.last(),
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2),
                   "Summary: 3 programs in 2 categories, 5 commands: 2 executed, "
                   "0 failed, 3 aborted");
+        // The report tells the same.
+        const QString report = QString::fromUtf8(lines.last().mid(int(strlen("Report: "))));
+        QFile reportFile(report);
+        ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly)) << show(f);
+        const QJsonObject json = QJsonDocument::fromJson(reportFile.readAll()).object();
+        EXPECT_EQ(json["outcome"].toString(), "aborted");
+        EXPECT_EQ(json["totals"].toObject()["executed"].toInt(), 2);
+        EXPECT_EQ(json["categories"][1]["state"].toString(), "aborted");
+        EXPECT_EQ(json["categories"][0]["programs"][1]["commands"][0]["state"].toString(), "idle");
         EXPECT_TRUE(f.err.contains("interrupted")) << show(f);
     }
 }

@@ -1,7 +1,7 @@
 // The installation page in both languages and at the smallest window size: mid-run (running,
 // done, failed with its reason), paused (the held command with its program and category),
-// after an abort, stopped by an error, when it could not start, and at the countdown after a
-// normal end.
+// after an abort, stopped by an error, when it could not start, at the countdown after a
+// normal end, a failed command's output unfolded, and a finished run that needs a restart.
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -14,6 +14,7 @@
 #include "core/data/entities/script_file.h"
 #include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
 #include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
@@ -54,6 +55,18 @@ public:
     }
 };
 
+/// Reports every exec command as a success that asked for a restart.
+class RestartingExecute : public vantrel::CommandExecutorExecute {
+public:
+    QCoro::Task<vantrel::InstallResult<vantrel::CommandExecute>> callReporting(
+        vantrel::CommandExecute command, std::stop_token,
+        vantrel::CommandRunDetails& details) override {
+        details.output = QStringLiteral("Installation complete. Restart required (3010).\n");
+        details.restartNeeded = true;
+        co_return vantrel::InstallResult<vantrel::CommandExecute>::success(std::move(command));
+    }
+};
+
 class Scene {
 public:
     Scene(const QDir& out, const Locale& locale, QString suffix, QSize size)
@@ -67,6 +80,12 @@ public:
         m_harness.container().overrideWithValue(
             vantrel::commandExecutorMakeDirProvider,
             std::shared_ptr<vantrel::CommandExecutorMakeDir>(std::make_shared<ExplodingMakeDir>()));
+    }
+    /// Exec commands succeed at once, as an installer that returns 3010 ("restart needed").
+    void restartOnExec() {
+        m_harness.container().overrideWithValue(vantrel::commandExecutorExecuteProvider,
+                                                std::shared_ptr<vantrel::CommandExecutorExecute>(
+                                                    std::make_shared<RestartingExecute>()));
     }
     void category(const QString& id, const QString& name) {
         vantrel::blockingWait(m_harness.container()
@@ -206,7 +225,7 @@ bool renderRunAndAbort(const QDir& out, const Locale& locale, const QString& suf
     ok = ok && scene.waitFor([&] { return scene.shown("cancelInstallationYes"); }, "the dialog");
     ok = ok && scene.save(QStringLiteral("cancel_dialog"));
     ok = ok && scene.press("cancelInstallationYes");
-    ok = ok && scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
+    ok = ok && scene.waitFor([&] { return scene.shown("endedWithTroubleBar"); }, "the end");
     QTest::qWait(1100);  // a countdown tick shows the categories' last states
     ok = ok && scene.save(QStringLiteral("aborted"));
     return ok;
@@ -216,9 +235,39 @@ bool renderEnd(const QDir& out, const Locale& locale, const QString& suffix, QSi
     Scene scene(out, locale, suffix, size);
     fillCatalogue(scene);
     writeFile(QStringLiteral("installers/media/setup.sh"), "exit 0\n", true);
+    writeFile(QStringLiteral("installers/driver/install.sh"), "exit 0\n", true);
     scene.open({QStringLiteral("editor"), QStringLiteral("driver"), QStringLiteral("player")});
     bool ok = scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
     return ok && scene.save(QStringLiteral("countdown"));
+}
+
+/// A failed installer's last output unfolded under its reason; the page stays with its report.
+bool renderFailedOutput(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    fillCatalogue(scene);
+    writeFile(QStringLiteral("installers/driver/install.sh"),
+              "echo 'Extracting driver files to C:\\Drivers\\LaserJet...'\n"
+              "echo 'Installing printer driver (model LJ-4200, version 7.1.0.3)'\n"
+              "echo 'Registering print processor'\n"
+              "echo 'error 0x80070005: access denied while writing the spooler settings' >&2\n"
+              "echo 'Setup ended: 1 error, 0 warnings' >&2\n"
+              "exit 3\n",
+              true);
+    scene.open({QStringLiteral("editor"), QStringLiteral("driver")});
+    bool ok = scene.waitFor([&] { return scene.shown("endedWithTroubleBar"); }, "the end");
+    ok = ok && scene.press("nodeOutputToggle");
+    ok = ok && scene.waitFor([&] { return scene.shown("nodeOutput"); }, "the output");
+    return ok && scene.save(QStringLiteral("failed_output"));
+}
+
+/// A clean run whose installer asked for a restart: the finished page with "Open report".
+bool renderRestartNeeded(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    scene.restartOnExec();
+    fillCatalogue(scene);
+    scene.open({QStringLiteral("editor"), QStringLiteral("driver")});
+    bool ok = scene.waitFor([&] { return scene.shown("restartNeededBar"); }, "the restart bar");
+    return ok && scene.save(QStringLiteral("restart_needed"));
 }
 
 bool renderStopped(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
@@ -242,7 +291,7 @@ bool renderStopped(const QDir& out, const Locale& locale, const QString& suffix,
                   {vantrel::CommandMakeDir("", "player", 0,
                                            FileSystemEntity::directory(QStringLiteral("player")))});
     scene.open({QStringLiteral("editor"), QStringLiteral("spelling"), QStringLiteral("player")});
-    bool ok = scene.waitFor([&] { return scene.shown("countdownBar"); }, "the countdown");
+    bool ok = scene.waitFor([&] { return scene.shown("endedWithTroubleBar"); }, "the end");
     return ok && scene.save(QStringLiteral("stopped"));
 }
 
@@ -275,6 +324,8 @@ bool renderInstallation(const QDir& out) {
     for (const Variant& v : variants) {
         ok = renderRunAndAbort(out, v.locale, v.suffix, v.size) && ok;
         ok = renderEnd(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderFailedOutput(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderRestartNeeded(out, v.locale, v.suffix, v.size) && ok;
         ok = renderStopped(out, v.locale, v.suffix, v.size) && ok;
         ok = renderNotStarted(out, v.locale, v.suffix, v.size) && ok;
     }

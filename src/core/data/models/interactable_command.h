@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
     /// Why the command failed, when the run met a foreseen failure on it; null otherwise
     /// (also when it failed through an unforeseen error, which the run reports itself).
     std::shared_ptr<const InstallFailure> failure;
+    /// The last part of what the command's program wrote (standard output and error in the
+    /// order written); empty for commands that run no program or have not run.
+    QString output;
+    /// The command succeeded with a code that says the machine must restart to finish.
+    bool restartNeeded = false;
+    /// How long the command took, in milliseconds; -1 while it has not run.
+    qint64 durationMs = -1;
 };
 
 using InteractableCommandPtr = std::shared_ptr<InteractableCommand>;

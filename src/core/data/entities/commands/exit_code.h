@@ -35,6 +35,13 @@ inline constexpr qint64 kHighest = 4294967295LL;
 /// The text an exit code is shown with: its unsigned decimal value.
 [[nodiscard]] QString toText(ExitCode code);
 
+/// Whether a successful program's exit code says that the installation is done but the
+/// machine must restart to finish it: 3010 (ERROR_SUCCESS_REBOOT_REQUIRED) and 1641
+/// (ERROR_SUCCESS_REBOOT_INITIATED), which Windows installers return.
+[[nodiscard]] constexpr bool meansRestartNeeded(ExitCode code) {
+    return code == 3010u || code == 1641u;
+}
+
 /// The range of written exit codes in words, for error messages.
 [[nodiscard]] QString rangeText();
 

@@ -5,6 +5,7 @@
 
 #include "core/data/entities/commands/base_command.h"
 #include "core/failures/result.h"
+#include "features/installation/domain/command_executor/command_run_details.h"
 #include "features/installation/domain/failures/install_failure.h"
 
 namespace vantrel {
@@ -29,6 +30,14 @@ public:
                                                                          std::stop_token stop) {
         static_cast<void>(stop);
         return callCommand(std::move(command));
+    }
+
+    /// The same, also telling what the command's program wrote and whether it asked for a
+    /// restart, in `details`, which must outlive the call.
+    virtual QCoro::Task<InstallResult<BaseCommand>> callReportingCommand(
+        BaseCommand command, std::stop_token stop, CommandRunDetails& details) {
+        static_cast<void>(details);
+        return callStoppableCommand(std::move(command), std::move(stop));
     }
 };
 

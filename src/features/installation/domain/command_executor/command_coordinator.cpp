@@ -54,6 +54,13 @@ QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand com
 
 QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand command,
                                                                  std::stop_token stop) const {
+    CommandRunDetails details;
+    co_return co_await call(std::move(command), std::move(stop), details);
+}
+
+QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand command,
+                                                                 std::stop_token stop,
+                                                                 CommandRunDetails& details) const {
     const auto found = m_executors.find(command.commandName());
     if (found == m_executors.end() || !found->second) {
         co_return InstallResult<BaseCommand>::failure(
@@ -69,7 +76,7 @@ QCoro::Task<InstallResult<BaseCommand>> CommandCoordinator::call(BaseCommand com
     }
     // Held here so the executor outlives this call even if the coordinator does not.
     const std::shared_ptr<AnyCommandExecutor> executor = found->second;
-    co_return co_await executor->callStoppableCommand(std::move(command), std::move(stop));
+    co_return co_await executor->callReportingCommand(std::move(command), std::move(stop), details);
 }
 
 }  // namespace vantrel

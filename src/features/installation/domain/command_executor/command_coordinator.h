@@ -33,6 +33,10 @@ public:
     QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command) const;
     /// The same; once `stop` is requested, a command whose work can be ended is ended.
     QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command, std::stop_token stop) const;
+    /// The same; `details` receives what the command's program wrote and whether it asked
+    /// for a restart. It must outlive the call.
+    QCoro::Task<InstallResult<BaseCommand>> call(BaseCommand command, std::stop_token stop,
+                                                 CommandRunDetails& details) const;
 
     [[nodiscard]] const Executors& executors() const { return m_executors; }
 

@@ -20,6 +20,14 @@ public:
         return call(std::move(command));
     }
 
+    /// `callStoppable` that also fills `details` (output, restart); executors that run no
+    /// program leave it as it is.
+    virtual QCoro::Task<InstallResult<T>> callReporting(T command, std::stop_token stop,
+                                                        CommandRunDetails& details) {
+        static_cast<void>(details);
+        return callStoppable(std::move(command), std::move(stop));
+    }
+
     QCoro::Task<InstallResult<BaseCommand>> callCommand(BaseCommand command) final {
         std::stop_token never;
         co_return co_await callStoppableCommand(std::move(command), std::move(never));
@@ -27,12 +35,19 @@ public:
 
     QCoro::Task<InstallResult<BaseCommand>> callStoppableCommand(BaseCommand command,
                                                                  std::stop_token stop) final {
+        CommandRunDetails details;
+        co_return co_await callReportingCommand(std::move(command), std::move(stop), details);
+    }
+
+    QCoro::Task<InstallResult<BaseCommand>> callReportingCommand(BaseCommand command,
+                                                                 std::stop_token stop,
+                                                                 CommandRunDetails& details) final {
         const T* typed = command.template as<T>();
         if (typed == nullptr) {
             throw std::invalid_argument("command " + command.toString().toStdString() +
                                         " handed to the executor of another kind");
         }
-        InstallResult<T> result = co_await callStoppable(*typed, std::move(stop));
+        InstallResult<T> result = co_await callReporting(*typed, std::move(stop), details);
         if (result.isFailure()) {
             co_return InstallResult<BaseCommand>::failure(result.failureValue());
         }

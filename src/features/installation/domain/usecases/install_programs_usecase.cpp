@@ -1,6 +1,7 @@
 #include "features/installation/domain/usecases/install_programs_usecase.h"
 
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <stdexcept>
 
 namespace vantrel {
@@ -17,6 +18,7 @@ void markExecutedIfLast(InteractableCategory& category, InteractableProgram& pro
 
 QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree tree, Sink sink) {
     InteractableCommandPtr current;
+    QElapsedTimer currentTimer;
     // The working list: its own list object, holding the tree's nodes.
     const FeedTree working(tree.cbegin(), tree.cend());
     // "A copy" is a fresh list object each time, so consecutive snapshots always differ.
@@ -74,12 +76,20 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                     }
                     command->executionState = ExecutionState::executing;
                     command->failure.reset();
+                    command->output.clear();
+                    command->restartNeeded = false;
+                    command->durationMs = -1;
                     emitCopy();
                     if (!sink->isOpen()) co_return;
                     current = command;
-                    const auto result =
-                        co_await state->coordinator.call(command->command, state->stop.get_token());
+                    currentTimer.start();
+                    CommandRunDetails details;
+                    const auto result = co_await state->coordinator.call(
+                        command->command, state->stop.get_token(), details);
                     current.reset();
+                    command->durationMs = currentTimer.elapsed();
+                    command->output = std::move(details.output);
+                    command->restartNeeded = result.isSuccess() && details.restartNeeded;
                     command->executionState =
                         result.isFailure() ? ExecutionState::failed : ExecutionState::executed;
                     if (result.isFailure()) command->failure = result.failureValue();
@@ -101,6 +111,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (current) {
+            current->durationMs = currentTimer.elapsed();
             current->executionState = ExecutionState::failed;
             emitCopy();
         }

@@ -25,6 +25,7 @@ InstallProgramsController::~InstallProgramsController() = default;
 QCoro::Task<> InstallProgramsController::startInstallation() {
     if (m_started) co_return;
     m_started = true;
+    m_startedAt = QDateTime::currentDateTimeUtc();
     QPointer<InstallProgramsController> self(this);
     const auto getInstallableFeed = m_getInstallableFeed;
     const QStringList programIds = m_programIds;
@@ -39,6 +40,7 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
     if (!self) co_return;
     if (error) {
         recordError(error);
+        writeReport(RunOutcome::notStarted);
         notifyListeners();
         startCountdown();
         co_return;
@@ -47,18 +49,23 @@ QCoro::Task<> InstallProgramsController::startInstallation() {
     m_runStarted = true;
     m_tree = *tree;
     m_installStream = m_broadcast.stream();
-    m_runSubscription = m_installPrograms->call(std::move(*tree))
-                            .listen(StreamObserver<FeedTree>{
-                                [this](const FeedTree& snapshot) { m_broadcast.add(snapshot); },
-                                [this](const std::exception_ptr& runError) {
-                                    recordError(runError);
-                                    m_broadcast.addError(runError);
-                                },
-                                [this] {
-                                    m_runEnded = true;
-                                    m_broadcast.close();
-                                    startCountdown();
-                                }});
+    m_runSubscription =
+        m_installPrograms->call(std::move(*tree))
+            .listen(StreamObserver<FeedTree>{
+                [this](const FeedTree& snapshot) { m_broadcast.add(snapshot); },
+                [this](const std::exception_ptr& runError) {
+                    recordError(runError);
+                    m_broadcast.addError(runError);
+                },
+                [this] {
+                    m_runEnded = true;
+                    writeReport(m_errorText ? RunOutcome::error
+                                : m_installPrograms->status() == InstallStatus::aborted
+                                    ? RunOutcome::aborted
+                                    : RunOutcome::completed);
+                    m_broadcast.close();
+                    startCountdown();
+                }});
     notifyListeners();
 }
 
@@ -88,6 +95,48 @@ void InstallProgramsController::recordError(const std::exception_ptr& error) {
     const QString text = describeException(error);
     qWarning("Installation ended with an error: %s", qPrintable(text));
     m_errorText = text;
+}
+
+void InstallProgramsController::setReportWriter(
+    std::shared_ptr<const WriteRunReportUsecase> writer) {
+    m_reportWriter = std::move(writer);
+}
+
+void InstallProgramsController::writeReport(RunOutcome outcome) {
+    if (!m_reportWriter) return;
+    RunReport report = RunReport::here();
+    report.startedAt = m_startedAt;
+    report.endedAt = QDateTime::currentDateTimeUtc();
+    report.outcome = outcome;
+    report.errorText = m_errorText.value_or(QString());
+    report.tree = m_tree;
+    // A report that cannot be written changes nothing else; the screens say why.
+    m_reportFiles = m_reportWriter->call(report);
+}
+
+bool InstallProgramsController::endedCleanly() const {
+    if (!m_runEnded || m_errorText || m_installPrograms->status() == InstallStatus::aborted) {
+        return false;
+    }
+    for (const InteractableCategoryPtr& category : m_tree) {
+        for (const InteractableProgramPtr& program : category->programs) {
+            for (const InteractableCommandPtr& command : program->commands) {
+                if (command->executionState != ExecutionState::executed) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool InstallProgramsController::restartNeeded() const {
+    for (const InteractableCategoryPtr& category : m_tree) {
+        for (const InteractableProgramPtr& program : category->programs) {
+            for (const InteractableCommandPtr& command : program->commands) {
+                if (command->restartNeeded) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void InstallProgramsController::startCountdown() {

@@ -12,6 +12,7 @@
 #include "core/data/models/interactable_category.h"
 #include "core/providers/change_notifier.h"
 #include "core/providers/provider_container.h"
+#include "features/installation/domain/report/run_report_writer.h"
 #include "features/installation/domain/usecases/get_installable_feed.h"
 #include "features/installation/domain/usecases/install_programs_usecase.h"
 
@@ -63,11 +64,23 @@ public:
     /// The tree the run walks, whose nodes it changes in place; empty until the run starts.
     [[nodiscard]] const FeedTree& tree() const { return m_tree; }
 
+    /// Writes a report of every run that ends or cannot start; none without a writer.
+    void setReportWriter(std::shared_ptr<const WriteRunReportUsecase> writer);
+    /// Where the run's report went, or why it could not be written; nothing before the run
+    /// has ended (or failed to start), and without a writer.
+    [[nodiscard]] const std::optional<RunReportFiles>& reportFiles() const { return m_reportFiles; }
+    /// Whether the run has ended with every command executed: not aborted, no error, no
+    /// failed command.
+    [[nodiscard]] bool endedCleanly() const;
+    /// Whether a command of the run succeeded but asked for a restart of the machine.
+    [[nodiscard]] bool restartNeeded() const;
+
 private:
     void setStatus(InstallStatus status);
     void recordError(const std::exception_ptr& error);
     void startCountdown();
     void onCountdownTick();
+    void writeReport(RunOutcome outcome);
 
     std::shared_ptr<GetInstallableFeedUsecase> m_getInstallableFeed;
     std::shared_ptr<InstallProgramsUsecase> m_installPrograms;
@@ -83,6 +96,9 @@ private:
     bool m_isInstallationFinished = false;
     std::optional<int> m_secondsBeforeEnd;
     std::optional<QString> m_errorText;
+    std::shared_ptr<const WriteRunReportUsecase> m_reportWriter;
+    std::optional<RunReportFiles> m_reportFiles;
+    QDateTime m_startedAt;
 };
 
 /// The run's snapshot stream (the controller's installStream).

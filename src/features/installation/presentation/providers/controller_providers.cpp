@@ -2,6 +2,7 @@
 
 #include "core/providers/selection_providers.h"
 #include "features/installation/presentation/providers/installation_timings.h"
+#include "features/installation/presentation/providers/report_providers.h"
 #include "features/installation/presentation/providers/usecase_providers.h"
 
 namespace vantrel {
@@ -11,10 +12,12 @@ const ChangeNotifierProvider<InstallProgramsController> installProgramsControlle
         // Read, not watched: one controller serves the whole visit of the installation screen.
         // Watching would replace it, and end the run under way, whenever the script parser is
         // rebuilt, which happens after any write to the programs table.
-        return std::make_shared<InstallProgramsController>(
+        auto controller = std::make_shared<InstallProgramsController>(
             ref.read(getInstallableFeedUsecaseProvider), ref.read(installProgramsUsecaseProvider),
             ref.read(programIdsToInstallProvider),
             ref.read(installationTimingsProvider).countdownTick);
+        controller->setReportWriter(ref.read(writeRunReportUsecaseProvider));
+        return controller;
     }};
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <coroutine>
 
 #include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/command_executor/output_tail.h"
 #include "features/installation/domain/command_executor/process_launch.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_stopped.h"
@@ -65,6 +66,12 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::call(CommandE
 
 QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable(
     CommandExecute command, std::stop_token stop) {
+    CommandRunDetails details;
+    co_return co_await callReporting(std::move(command), std::move(stop), details);
+}
+
+QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callReporting(
+    CommandExecute command, std::stop_token stop, CommandRunDetails& details) {
     if (!FileOperations::exists(command.executableFile())) {
         co_return InstallResult<CommandExecute>::failure(
             std::make_shared<FailureFileNotFound>(command.executableFile().path()));
@@ -80,11 +87,12 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
 #ifdef Q_OS_WIN
     if (!launch.nativeArguments.isEmpty()) process.setNativeArguments(launch.nativeArguments);
 #endif
-    // Output is discarded as it comes, so a talkative program never blocks on a full pipe;
-    // an empty input lets a program that asks for input go on instead of waiting forever.
+    // An empty input lets a program that asks for input go on instead of waiting forever.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    // Output: both channels in the order written, read as it comes so that a talkative
+    // program never blocks on a full pipe; only its tail is kept.
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    ProcessOutputReader output(process);
     tree.prepare(process);
     process.start();
     tree.started(process);
@@ -117,6 +125,8 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
     }
     limitTimer.stop();
     tree.programEnded();
+    output.readAvailable();
+    details.output = output.tail().text();
     if (tree.ending()) {
         co_await tree.waitUntilGone();
         if (timedOut) {
@@ -131,6 +141,10 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callStoppable
             process.exitStatus() == QProcess::NormalExit, command.successExitCodes())) {
         co_return InstallResult<CommandExecute>::failure(std::move(failure));
     }
+    // Success with a "done, restart needed" code.
+    details.restartNeeded =
+        process.exitStatus() == QProcess::NormalExit &&
+        exit_codes::meansRestartNeeded(static_cast<ExitCode>(process.exitCode()));
     co_return InstallResult<CommandExecute>::success(std::move(command));
 }
 

@@ -18,6 +18,11 @@ public:
     QCoro::Task<InstallResult<CommandExecute>> call(CommandExecute command) override;
     QCoro::Task<InstallResult<CommandExecute>> callStoppable(CommandExecute command,
                                                              std::stop_token stop) override;
+    /// Also keeps the last 64 KiB of what the program writes (standard output and error in the
+    /// order written) and tells whether its exit code asks for a restart.
+    QCoro::Task<InstallResult<CommandExecute>> callReporting(CommandExecute command,
+                                                             std::stop_token stop,
+                                                             CommandRunDetails& details) override;
 
 private:
     std::chrono::milliseconds m_stopGrace;

@@ -36,6 +36,15 @@ Page {
         }
 
         ToolButton {
+            objectName: "openReportButton"
+            visible: page.viewModel.reportAvailable
+            Layout.topMargin: 8
+            display: AbstractButton.TextBesideIcon
+            text: Localization.text("openReport")
+            onClicked: page.viewModel.openReport()
+        }
+
+        ToolButton {
             objectName: "pauseResumeButton"
             Layout.topMargin: 8
             enabled: page.viewModel.controlsEnabled
@@ -103,6 +112,45 @@ Page {
             }
         }
 
+        Rectangle {
+            objectName: "restartNeededBar"
+            visible: page.viewModel.restartNeeded
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 12
+            implicitHeight: restartLabel.implicitHeight + 16
+            radius: 4
+            color: "#fff4ce"
+            border.color: "#f2d88f"
+
+            Label {
+                id: restartLabel
+
+                objectName: "restartNeededText"
+                anchors.fill: parent
+                anchors.margins: 8
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: "#7a5d00"
+                text: Localization.text("restartNeededMessage")
+            }
+        }
+
+        Label {
+            objectName: "reportWarningText"
+            visible: page.viewModel.reportWarning !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 8
+            wrapMode: Text.Wrap
+            font.pixelSize: 13
+            color: "#a4262c"
+            text: Localization.text("reportNotWritten", [page.viewModel.reportWarning])
+        }
+
         ListView {
             id: tree
 
@@ -140,6 +188,27 @@ Page {
                 color: "white"
                 font.pixelSize: 14
                 text: Localization.text(page.viewModel.errorText !== "" ? "installationEndedWithErrorMessage" : "installationFinishedMessage", [String(page.viewModel.secondsLeft)])
+            }
+        }
+
+        Rectangle {
+            objectName: "endedWithTroubleBar"
+            visible: page.viewModel.endedWithTrouble
+            Layout.fillWidth: true
+            implicitHeight: troubleLabel.implicitHeight + 16
+            color: page.endedBadly ? "#d13438" : "#ca5010"
+
+            Label {
+                id: troubleLabel
+
+                objectName: "endedWithTroubleText"
+                anchors.fill: parent
+                anchors.margins: 8
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 14
+                text: Localization.text(page.viewModel.failedToStart ? "installationNotStartedStays" : page.viewModel.errorText !== "" ? "installationEndedWithErrorStays" : page.viewModel.aborted ? "installationAbortedStays" : "installationEndedWithFailuresStays")
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "features/installation/presentation/screens/installation_screen/installation_screen_view_model.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 
 #include "core/navigation/router.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
@@ -35,7 +37,8 @@ InstallationScreenViewModel::InstallationScreenViewModel(QObject* parent)
     follow(isInstallationFinishedProvider, [this](const bool& finished) {
         if (finished && !m_finished) {
             m_finished = true;
-            goBackLater();
+            // After a failure, an abort or an error the page stays until the user leaves.
+            if (!endedWithTrouble()) goBackLater();
         }
     });
     m_router = container().read(routerProvider);
@@ -54,7 +57,42 @@ bool InstallationScreenViewModel::controlsEnabled() const {
 }
 
 int InstallationScreenViewModel::secondsLeft() const {
+    // Only a clean run counts down to its close.
+    if (endedWithTrouble()) return 0;
     return m_secondsBeforeEnd.has_value() ? *m_secondsBeforeEnd + 1 : 0;
+}
+
+bool InstallationScreenViewModel::ended() const {
+    return m_secondsBeforeEnd.has_value() || failedToStart();
+}
+
+bool InstallationScreenViewModel::endedWithTrouble() const {
+    return ended() && m_controller && !m_controller->endedCleanly();
+}
+
+bool InstallationScreenViewModel::restartNeeded() const {
+    return ended() && m_controller && m_controller->restartNeeded();
+}
+
+bool InstallationScreenViewModel::reportAvailable() const {
+    return !reportPath().isEmpty();
+}
+
+QString InstallationScreenViewModel::reportPath() const {
+    if (!m_controller || !m_controller->reportFiles()) return QString();
+    const RunReportFiles& files = *m_controller->reportFiles();
+    return files.written() ? files.htmlPath : QString();
+}
+
+QString InstallationScreenViewModel::reportWarning() const {
+    if (!m_controller || !m_controller->reportFiles()) return QString();
+    return m_controller->reportFiles()->error;
+}
+
+bool InstallationScreenViewModel::openReport() {
+    const QString path = reportPath();
+    if (path.isEmpty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool InstallationScreenViewModel::failedToStart() const {

@@ -36,6 +36,19 @@ class InstallationScreenViewModel : public vantrel::ProviderViewModel {
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     /// Whether building the run's tree failed, so that no run started.
     Q_PROPERTY(bool failedToStart READ failedToStart NOTIFY stateChanged)
+    /// Whether the run is over (ended, stopped by an error, or failed to start).
+    Q_PROPERTY(bool ended READ ended NOTIFY stateChanged)
+    /// Whether the run ended with something to look at (a failed command, an abort, an
+    /// error): the page then stays until the user goes back.
+    Q_PROPERTY(bool endedWithTrouble READ endedWithTrouble NOTIFY stateChanged)
+    /// Whether a command succeeded but asked for a restart of the machine.
+    Q_PROPERTY(bool restartNeeded READ restartNeeded NOTIFY stateChanged)
+    /// Whether the run's report was written and can be opened.
+    Q_PROPERTY(bool reportAvailable READ reportAvailable NOTIFY stateChanged)
+    /// The report's HTML file; empty when there is none.
+    Q_PROPERTY(QString reportPath READ reportPath NOTIFY stateChanged)
+    /// Why the report could not be written; empty when it was (or before the end).
+    Q_PROPERTY(QString reportWarning READ reportWarning NOTIFY stateChanged)
 public:
     explicit InstallationScreenViewModel(QObject* parent = nullptr);
     ~InstallationScreenViewModel() override;
@@ -50,6 +63,12 @@ public:
     [[nodiscard]] int secondsLeft() const;
     [[nodiscard]] QString errorText() const { return m_errorText; }
     [[nodiscard]] bool failedToStart() const;
+    [[nodiscard]] bool ended() const;
+    [[nodiscard]] bool endedWithTrouble() const;
+    [[nodiscard]] bool restartNeeded() const;
+    [[nodiscard]] bool reportAvailable() const;
+    [[nodiscard]] QString reportPath() const;
+    [[nodiscard]] QString reportWarning() const;
 
     Q_INVOKABLE void pause();
     Q_INVOKABLE void resume();
@@ -59,6 +78,8 @@ public:
     Q_INVOKABLE void confirmAbort();
     /// "no" in the cancel dialog.
     Q_INVOKABLE void declineAbort();
+    /// Opens the report's HTML file with the system's browser; false when it cannot.
+    Q_INVOKABLE bool openReport();
 
 Q_SIGNALS:
     void progressChanged();

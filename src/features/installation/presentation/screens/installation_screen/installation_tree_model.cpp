@@ -90,7 +90,7 @@ bool settled(ExecutionState state, bool command) {
 
 InstallationTreeModel::InstallationTreeModel(QObject* parent)
     : KeyedListModel({"nodeKind", "depth", "title", "iconSource", "executionState", "shownState",
-                      "stateText", "details", "failureText"},
+                      "stateText", "details", "failureText", "output", "restartNeeded"},
                      parent) {}
 
 void InstallationTreeModel::setTranslator(std::shared_ptr<Translator> translator) {
@@ -256,6 +256,8 @@ QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
     QString shownTitle = title;
     QStringList details;
     QString failure;
+    QString output;
+    bool restartNeeded = false;
     switch (node.kind) {
         case Kind::category:
             kind = QStringLiteral("category");
@@ -289,6 +291,8 @@ QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
             if (node.failure != nullptr && node.state == ExecutionState::failed) {
                 failure = tr ? failureText(*node.failure, *tr) : QString();
             }
+            if (node.state == ExecutionState::failed) output = node.command->output;
+            restartNeeded = node.state == ExecutionState::executed && node.command->restartNeeded;
             break;
         }
     }
@@ -296,7 +300,8 @@ QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
     const QString stateText = node.state == ExecutionState::idle
                                   ? QString()
                                   : text(QStringLiteral("executionState.") + node.shown);
-    return {kind, depth, shownTitle, icon, state, node.shown, stateText, details, failure};
+    return {kind,      depth,   shownTitle, icon,   state,        node.shown,
+            stateText, details, failure,    output, restartNeeded};
 }
 
 bool InstallationTreeModel::update(size_t index) {

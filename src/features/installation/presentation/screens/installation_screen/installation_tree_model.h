@@ -13,7 +13,8 @@ class InstallFailure;
 
 /// The installation tree as the page shows it: one row per category, program and command
 /// node, depth first, with the node's depth, icon, title, state and (for a command) its detail
-/// lines and the reason it failed. A snapshot of the same tree changes only the rows of the
+/// lines, the reason it failed with its program's last output, and whether it asked for a
+/// restart. A snapshot of the same tree changes only the rows of the
 /// nodes whose state changed; only the nodes the run can still change are looked at.
 ///
 /// Each row has the run's own state of its node ("executionState") and the state the page

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include "core/data/entities/script_file.h"
 #include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/command_executor_providers.h"
 #include "features/installation/presentation/providers/controller_providers.h"
@@ -148,7 +152,7 @@ protected:
 TEST_F(InstallationScreenTest, aRunShowsEachCommandsOutcomeThenCountsDownAndReturnsToTheFeed) {
     testing::writeFile("downloads/setup files/app.txt", "app");
     QDir().mkpath("target");
-    testing::writeShellScript("driver/install.sh", "sleep 1\nexit 3\n");
+    testing::writeShellScript("driver/install.sh", "sleep 1\nexit 0\n");
     harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 300ms});
     addProgram(
         "editor", "Editor",
@@ -178,15 +182,15 @@ TEST_F(InstallationScreenTest, aRunShowsEachCommandsOutcomeThenCountsDownAndRetu
               (QStringList{"Copy: app.txt", "To: target"}));
     EXPECT_EQ(stateOf("Make folder"), "executed");
     const int run = rowOf("Run");
-    EXPECT_EQ(stateAt(run), "failed");
-    EXPECT_EQ(tree.valueAt(run, "stateText").toString(), "failed");
-    EXPECT_EQ(tree.valueAt(run, "failureText").toString(), "Exit code 3, expected 0.");
+    EXPECT_EQ(stateAt(run), "executed");
+    EXPECT_EQ(tree.valueAt(run, "stateText").toString(), "done");
+    EXPECT_EQ(tree.valueAt(run, "failureText").toString(), "");
     EXPECT_TRUE(QFileInfo("target/app.txt").isFile());
     EXPECT_TRUE(QFileInfo("target/plugins").isDir());
 
-    const double progress = item("installationProgress").property("value").toDouble();
-    EXPECT_LT(progress, 100.0);
-    EXPECT_NEAR(progress, 200.0 / 3.0, 1e-6);
+    EXPECT_EQ(item("installationProgress").property("value").toDouble(), 100.0);
+    EXPECT_TRUE(shown("openReportButton"));
+    EXPECT_FALSE(shown("endedWithTroubleBar"));
     EXPECT_FALSE(enabled("pauseResumeButton"));
     EXPECT_FALSE(enabled("abortButton"));
     EXPECT_FALSE(shown("installationErrorBar"));
@@ -267,15 +271,25 @@ TEST_F(InstallationScreenTest, pauseResumeAndAbortFollowTheUsersAnswers) {
     EXPECT_FALSE(enabled("pauseResumeButton"));
     EXPECT_FALSE(enabled("abortButton"));
     EXPECT_EQ(text("pauseResumeButton"), "Resume");
-    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
     ASSERT_TRUE(waitFor([&] { return stateOf("ZZZ") == "aborted"; }));
     EXPECT_EQ(stateOf("TOOLS"), "aborted");
     EXPECT_EQ(stateOf("First"), "executed");
     EXPECT_EQ(stateOf("Second"), "idle");
     EXPECT_EQ(stateOf("Third"), "idle");
-    EXPECT_EQ(countdownColour(), "#d13438");
+    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#d13438");
+    EXPECT_EQ(text("endedWithTroubleText"),
+              "The installation was aborted. Open the report for details, and go back when you "
+              "are done.");
+    EXPECT_FALSE(shown("countdownBar"));
+    EXPECT_TRUE(shown("openReportButton"));
     EXPECT_LT(item("installationProgress").property("value").toDouble(), 100.0);
+    // An aborted run's page stays until the user leaves it; back then leaves at once.
+    QTest::qWait(700);
+    EXPECT_EQ(location(), route_paths::installation);
+    press("backButton");
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+    EXPECT_FALSE(shown("cancelInstallationMessage"));
 }
 
 TEST_F(InstallationScreenTest, whilePausedTheHeldCommandsProgramAndCategoryShowPaused) {
@@ -324,6 +338,8 @@ TEST_F(InstallationScreenTest, theBackButtonAsksTheSameQuestionWithoutPausing) {
     ASSERT_TRUE(waitFor([&] { return shown("cancelInstallationYes"); }));
     press("cancelInstallationYes");
     EXPECT_EQ(status(), InstallStatus::aborted);
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
+    press("backButton");
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
 }
 #endif
@@ -389,7 +405,7 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
         std::shared_ptr<CommandExecutorCopy>(std::make_shared<testing::FaultingCopyExecutor>()));
     tick({"editor"});
     openPage();
-    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
 
     EXPECT_EQ(stateOf("Make folder"), "executed");
     EXPECT_EQ(stateOf("Copy"), "failed");
@@ -400,9 +416,13 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
         << text("installationErrorText").toStdString();
     EXPECT_TRUE(text("installationErrorText").startsWith("The installation stopped because"));
     EXPECT_NEAR(item("installationProgress").property("value").toDouble(), 100.0 / 3.0, 1e-6);
-    EXPECT_EQ(countdownColour(), "#d13438");
-    EXPECT_TRUE(text("countdownText").startsWith("The installation stopped because of an error"));
+    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#d13438");
+    EXPECT_TRUE(
+        text("endedWithTroubleText").startsWith("The installation stopped because of an error"));
+    EXPECT_FALSE(shown("countdownBar"));
+    EXPECT_TRUE(shown("openReportButton"));
     EXPECT_FALSE(QFileInfo::exists("never"));
+    press("backButton");
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
 }
 
@@ -432,7 +452,7 @@ TEST_F(InstallationScreenTest, aRunStoppedByAnErrorShowsWhatWasUnderWayStoppedNe
                ProgramCommandStorageType::persistent, "zzz");
     tick({"editor", "later", "other"});
     openPage();
-    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
     ASSERT_TRUE(waitFor([&] { return shownOf("Editor") == "stopped"; }));
 
     const InstallationTreeModel& tree = viewModel()->treeModel();
@@ -474,6 +494,133 @@ TEST_F(InstallationScreenTest, aBrokenScriptShowsItsErrorAndBackReturnsAtOnce) {
     press("backButton");
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
     EXPECT_FALSE(shown("cancelInstallationMessage"));
+}
+
+#ifndef Q_OS_WIN
+QJsonObject readJsonFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+TEST_F(InstallationScreenTest, aFailedCommandShowsItsOutputAndThePageStaysWithItsReport) {
+    testing::writeShellScript("driver/install.sh",
+                              "echo 'downloading'\necho 'error: disk full' >&2\nexit 3\n");
+    addProgram("driver", "Driver",
+               {CommandMakeDir("", "driver", 0, FileSystemEntity::directory("made")),
+                CommandExecute("", "driver", 1, FileSystemEntity::file("driver/install.sh"),
+                               std::nullopt, {})});
+    tick({"driver"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
+
+    const InstallationTreeModel& tree = viewModel()->treeModel();
+    const int run = rowOf("Run");
+    EXPECT_EQ(stateAt(run), "failed");
+    EXPECT_EQ(tree.valueAt(run, "failureText").toString(), "Exit code 3, expected 0.");
+    EXPECT_EQ(tree.valueAt(run, "output").toString(), "downloading\nerror: disk full\n");
+    EXPECT_EQ(tree.valueAt(rowOf("Make folder"), "output").toString(), "");
+    EXPECT_EQ(text("endedWithTroubleText"),
+              "The installation ended, but some commands failed. Their last output is under "
+              "them; open the report for details, and go back when you are done.");
+    EXPECT_FALSE(shown("countdownBar"));
+
+    // The output is folded under the reason; unfolded, it can be selected and copied.
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(&item("installationTree"), "itemAtIndex",
+                              Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, run));
+    ASSERT_NE(delegate, nullptr);
+    QQuickItem* toggle = testing::findItemBelow(delegate, QStringLiteral("nodeOutputToggle"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isVisible());
+    EXPECT_EQ(testing::findItemBelow(delegate, QStringLiteral("nodeOutput")), nullptr);
+    EXPECT_EQ(delegate->property("outputShown").toBool(), false);
+    harness.click(*toggle);
+    QQuickItem* output = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        output = testing::findItemBelow(delegate, QStringLiteral("nodeOutput"));
+        return output != nullptr;
+    }));
+    EXPECT_EQ(output->property("text").toString(), "downloading\nerror: disk full\n");
+    EXPECT_TRUE(output->property("readOnly").toBool());
+    EXPECT_TRUE(output->property("selectByMouse").toBool());
+    QMetaObject::invokeMethod(output, "selectAll");
+    EXPECT_TRUE(output->property("selectedText").toString().contains("error: disk full"));
+
+    // The report: beside the page's button, in reports/ of the working folder.
+    EXPECT_TRUE(shown("openReportButton"));
+    const QString html = viewModel()->reportPath();
+    ASSERT_TRUE(QFileInfo(html).isFile()) << html.toStdString();
+    EXPECT_EQ(QFileInfo(html).dir().dirName(), "reports");
+    const QString jsonPath = html.left(html.size() - 5) + ".json";
+    const QJsonObject report = readJsonFile(jsonPath);
+    EXPECT_EQ(report["outcome"].toString(), "completed");
+    EXPECT_EQ(report["totals"].toObject()["failed"].toInt(), 1);
+    const QJsonObject failed = report["categories"][0]["programs"][0]["commands"][1].toObject();
+    EXPECT_EQ(failed["failure"].toString(), "Exit code 3, expected 0.");
+    EXPECT_EQ(failed["output"].toString(), "downloading\nerror: disk full\n");
+
+    // It stays past the time a clean run takes to close.
+    QTest::qWait(900);
+    EXPECT_EQ(location(), route_paths::installation);
+    press("backButton");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+#endif
+
+/// Reports every exec command as a success that asked for a restart, as a Windows installer
+/// returning 3010 is.
+class RestartingExecute : public CommandExecutorExecute {
+public:
+    QCoro::Task<InstallResult<CommandExecute>> callReporting(CommandExecute command,
+                                                             std::stop_token,
+                                                             CommandRunDetails& details) override {
+        details.output = QStringLiteral("Reboot required.\n");
+        details.restartNeeded = true;
+        co_return InstallResult<CommandExecute>::success(std::move(command));
+    }
+};
+
+TEST_F(InstallationScreenTest, aCommandThatAsksForARestartIsShownAndTheRunStillCountsDown) {
+    harness.container().overrideWithValue(
+        commandExecutorExecuteProvider,
+        std::shared_ptr<CommandExecutorExecute>(std::make_shared<RestartingExecute>()));
+    addProgram("driver", "Driver",
+               {CommandExecute("", "driver", 0, FileSystemEntity::file("setup.exe"), 3010, {})});
+    tick({"driver"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    EXPECT_EQ(stateOf("Run"), "executed");
+    EXPECT_TRUE(viewModel()->treeModel().valueAt(rowOf("Run"), "restartNeeded").toBool());
+    EXPECT_TRUE(shown("restartNeededBar"));
+    EXPECT_EQ(text("restartNeededText"),
+              "Restart the computer to finish the installation: a program asked for it.");
+    EXPECT_TRUE(shown("nodeRestartNeeded"));
+    EXPECT_TRUE(shown("openReportButton"));
+    const QString html = viewModel()->reportPath();
+    const QJsonObject report = readJsonFile(html.left(html.size() - 5) + ".json");
+    EXPECT_TRUE(report["restartNeeded"].toBool());
+    EXPECT_TRUE(report["categories"][0]["programs"][0]["commands"][0]["restartNeeded"].toBool());
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+
+TEST_F(InstallationScreenTest, aReportThatCannotBeWrittenIsToldOnThePageAndChangesNothingElse) {
+    testing::writeFile("reports", "a file where the reports folder would be");
+    addProgram("tool", "Tool", {CommandMakeDir("", "tool", 0, FileSystemEntity::directory("m"))});
+    tick({"tool"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    EXPECT_TRUE(shown("reportWarningText"));
+    EXPECT_TRUE(text("reportWarningText")
+                    .startsWith("The installation report could not be "
+                                "written: "))
+        << text("reportWarningText").toStdString();
+    EXPECT_TRUE(text("reportWarningText").contains("reports"));
+    EXPECT_FALSE(shown("openReportButton"));
+    EXPECT_EQ(stateOf("Make folder"), "executed");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
 }
 
 TEST_F(InstallationScreenTest, theScrollPositionSurvivesTheSnapshots) {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Vantrel
 
 // One node of the installation tree: icon, bold title and the state the page shows, in its
 // colour; under a command its detail lines and, when it failed, the reason.
@@ -16,6 +17,9 @@ Item {
     required property string stateText
     required property var details
     required property string failureText
+    required property string output
+    required property bool restartNeeded
+    property bool outputShown: false
 
     readonly property color stateColour: {
         switch (root.shownState) {
@@ -92,6 +96,57 @@ Item {
             font.pixelSize: 13
             color: "#ca5010"
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        }
+
+        Label {
+            objectName: "nodeRestartNeeded"
+            visible: root.restartNeeded
+            x: 16
+            width: column.width - 16
+            text: Localization.text("commandRestartNeeded")
+            font.pixelSize: 13
+            color: "#7a5d00"
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        }
+
+        ToolButton {
+            objectName: "nodeOutputToggle"
+            visible: root.output !== ""
+            x: 12
+            padding: 4
+            display: AbstractButton.TextBesideIcon
+            font.pixelSize: 13
+            text: Localization.text(root.outputShown ? "hideOutput" : "showOutput")
+            onClicked: root.outputShown = !root.outputShown
+        }
+
+        ScrollView {
+            objectName: "nodeOutputSection"
+            visible: root.outputShown && root.output !== ""
+            x: 16
+            width: column.width - 16
+            height: visible ? 180 : 0
+            clip: true
+
+            TextArea {
+                objectName: "nodeOutput"
+                readOnly: true
+                selectByMouse: true
+                persistentSelection: true
+                wrapMode: TextEdit.WrapAnywhere
+                textFormat: TextEdit.PlainText
+                font.family: "monospace"
+                font.pixelSize: 12
+                // Filled only while unfolded: a long tree keeps no texts nobody looks at.
+                text: root.outputShown ? root.output : ""
+                background: Rectangle {
+                    color: "#f3f2f1"
+                    border.color: "#e1dfdd"
+                    radius: 2
+                }
+                // Shows the end: the last lines matter most.
+                onTextChanged: cursorPosition = length
+            }
         }
     }
 }

@@ -1,0 +1,85 @@
+#include "features/installation/domain/report/run_report.h"
+
+#include <QSysInfo>
+
+#include "core/version/version.h"
+#include "features/installation/domain/failures/install_failure.h"
+
+namespace vantrel {
+
+QString runOutcomeName(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::completed:
+            return QStringLiteral("completed");
+        case RunOutcome::aborted:
+            return QStringLiteral("aborted");
+        case RunOutcome::error:
+            return QStringLiteral("error");
+        case RunOutcome::notStarted:
+            return QStringLiteral("notStarted");
+    }
+    return QString();
+}
+
+RunTotals RunTotals::of(const FeedTree& tree) {
+    RunTotals totals;
+    totals.categories = int(tree.size());
+    for (const InteractableCategoryPtr& category : tree) {
+        totals.programs += int(category->programs.size());
+        for (const InteractableProgramPtr& program : category->programs) {
+            totals.commands += int(program->commands.size());
+            for (const InteractableCommandPtr& command : program->commands) {
+                switch (command->executionState) {
+                    case ExecutionState::executed:
+                        ++totals.executed;
+                        break;
+                    case ExecutionState::failed:
+                        ++totals.failed;
+                        break;
+                    case ExecutionState::aborted:
+                        ++totals.aborted;
+                        break;
+                    case ExecutionState::idle:
+                        ++totals.notRun;
+                        break;
+                    default:
+                        break;
+                }
+                if (command->restartNeeded) ++totals.restartNeeded;
+            }
+        }
+    }
+    return totals;
+}
+
+namespace {
+
+QString currentUser() {
+#ifdef Q_OS_WIN
+    QString user = qEnvironmentVariable("USERNAME");
+#else
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+#endif
+    return user;
+}
+
+}  // namespace
+
+RunReport RunReport::here() {
+    RunReport report;
+    report.machine = QSysInfo::machineHostName();
+    report.user = currentUser();
+    report.version = vantrelVersion();
+    return report;
+}
+
+RunReportTexts RunReportTexts::plain() {
+    return RunReportTexts{
+        [](const QString& key, const QStringList& args) {
+            return args.isEmpty() ? key : key + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+        },
+        [](const InstallFailure& failure) { return failure.toString(); }};
+}
+
+}  // namespace vantrel

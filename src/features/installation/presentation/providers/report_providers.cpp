@@ -1,0 +1,28 @@
+#include "features/installation/presentation/providers/report_providers.h"
+
+#include "core/localization/translator.h"
+#include "features/installation/presentation/screens/installation_screen/installation_tree_model.h"
+
+namespace vantrel {
+
+const StateProvider<QString> runReportFolderProvider{
+    QStringLiteral("runReportFolderProvider"), Lifetime::kept,
+    [](Ref&) { return QStringLiteral("reports"); }};
+
+const StateProvider<QString> runReportPathProvider{QStringLiteral("runReportPathProvider"),
+                                                   Lifetime::kept, [](Ref&) { return QString(); }};
+
+const Provider<std::shared_ptr<const WriteRunReportUsecase>> writeRunReportUsecaseProvider{
+    QStringLiteral("writeRunReportUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
+        const std::shared_ptr<Translator> translator = ref.watch(translatorProvider);
+        RunReportTexts texts{[translator](const QString& key, const QStringList& args) {
+                                 return translator->tr(key, args);
+                             },
+                             [translator](const InstallFailure& failure) {
+                                 return InstallationTreeModel::failureText(failure, *translator);
+                             }};
+        return std::make_shared<const WriteRunReportUsecase>(
+            ref.watch(runReportFolderProvider), ref.watch(runReportPathProvider), std::move(texts));
+    }};
+
+}  // namespace vantrel
