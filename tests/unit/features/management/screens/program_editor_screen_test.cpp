@@ -269,7 +269,7 @@ TEST_F(ProgramEditorScreen, anExecCommandKeepsTheTimeLimitAndSuccessCodesEntered
     m_harness.click(item("programRow_stored"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_0"); }));
     ASSERT_TRUE(shown("addCommandScreen"));
-    EXPECT_EQ(inside("timeLimitField", "fieldInput").property("placeholderText").toString(),
+    EXPECT_EQ(text(inside("timeLimitField", "fieldLabel")),
               "Time limit, minutes:seconds (optional)");
 
     type(inside("executablePathField", "fieldInput"), "setup.exe");
