@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "core/type_converters/json_text.h"
+
 namespace vantrel {
 
 JsonMembers& JsonMembers::add(const char* key, const QByteArray& value) {
@@ -14,41 +16,8 @@ JsonMembers& JsonMembers::add(const char* key, const QByteArray& value) {
 }
 
 QByteArray CommandJsonWriter::string(const QString& text) {
-    QByteArray out = "\"";
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out +=
-                        QByteArray("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16)
-                                                  .rightJustified(2, '0');
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
+    QByteArray out;
+    appendJsonString(out, text);
     return out;
 }
 

@@ -171,25 +171,21 @@ void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
 void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
     const auto feedController = controller();
     auto deletion = [feedController, programId, self = QPointer<ProgramsFeedViewModel>(this)] {
-        auto task = feedController->deleteSingleProgramById(programId);
-        if (self) {
-            self->runDeletion(std::move(task), QStringLiteral("Deleting a program"),
-                              QStringLiteral("failureMessages.programNotDeleted"));
-        } else {
-            detached(std::move(task), QStringLiteral("Deleting a program"));
-        }
+        runDeletion(self, feedController->deleteSingleProgramById(programId),
+                    QStringLiteral("Deleting a program"),
+                    QStringLiteral("failureMessages.programNotDeleted"));
     };
     if (programId == m_editingProgramId) return deletion();
     container().read(unsavedChangesGuardProvider)->runOrAsk(std::move(deletion));
 }
 
-void ProgramsFeedViewModel::runDeletion(QCoro::Task<> deletion, const QString& what,
+void ProgramsFeedViewModel::runDeletion(QPointer<ProgramsFeedViewModel> self,
+                                        QCoro::Task<> deletion, const QString& what,
                                         const QString& messageKey) {
-    setActionError(QString(), QString());
-    detached(std::move(deletion), what,
-             [self = QPointer<ProgramsFeedViewModel>(this), messageKey](const QString& reason) {
-                 if (self) self->setActionError(messageKey, reason);
-             });
+    if (self) self->setActionError(QString(), QString());
+    detached(std::move(deletion), what, [self, messageKey](const QString& reason) {
+        if (self) self->setActionError(messageKey, reason);
+    });
 }
 
 void ProgramsFeedViewModel::setActionError(const QString& messageKey, const QString& reason) {
@@ -206,13 +202,8 @@ void ProgramsFeedViewModel::dismissActionError() {
 void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
     const auto usecase = controller()->deleteSingleCategoryUsecase();
     auto deletion = [usecase, categoryId, self = QPointer<ProgramsFeedViewModel>(this)] {
-        auto task = usecase->call(categoryId);
-        if (self) {
-            self->runDeletion(std::move(task), QStringLiteral("Deleting a category"),
-                              QStringLiteral("failureMessages.categoryNotDeleted"));
-        } else {
-            detached(std::move(task), QStringLiteral("Deleting a category"));
-        }
+        runDeletion(self, usecase->call(categoryId), QStringLiteral("Deleting a category"),
+                    QStringLiteral("failureMessages.categoryNotDeleted"));
     };
     const int edited = m_feed.indexOf(kProgram + QLatin1Char(':') + m_editingProgramId);
     if (edited >= 0 && m_feed.valueAt(edited, "categoryId").toString() == categoryId) {

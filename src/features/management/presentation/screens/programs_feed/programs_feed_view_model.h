@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -91,8 +92,9 @@ private:
     void retry();
     void setState(bool hasFeed, const QString& errorText);
     void setActionError(const QString& messageKey, const QString& reason);
-    /// Runs a deletion on by itself; its error is logged and shown, never dropped.
-    void runDeletion(QCoro::Task<> deletion, const QString& what, const QString& messageKey);
+    /// Runs a deletion on by itself; its error is logged, and shown while the page lives.
+    static void runDeletion(QPointer<ProgramsFeedViewModel> self, QCoro::Task<> deletion,
+                            const QString& what, const QString& messageKey);
     [[nodiscard]] std::shared_ptr<FeedController> controller() const;
 
     KeyedListModel m_feed;
