@@ -13,28 +13,24 @@ QString boolText(bool b) {
 QString CommandExecute::toString() const {
     // The time limit and the further success codes are named only when set.
     QString extra;
-    if (m_timeLimit)
-        extra += QStringLiteral(", timeLimit: %1").arg(time_limits::toText(*m_timeLimit));
-    if (!m_successExitCodes.isEmpty()) {
+    if (timeLimit())
+        extra += QStringLiteral(", timeLimit: %1").arg(time_limits::toText(*timeLimit()));
+    if (!successExitCodes().isEmpty()) {
         extra += QStringLiteral(", successExitCodes: [%1]")
-                     .arg(exit_codes::listText(m_successExitCodes, QStringLiteral(", ")));
+                     .arg(exit_codes::listText(successExitCodes(), QStringLiteral(", ")));
     }
     return QStringLiteral(
                "CommandExecute(%1, executableFile: %2, expectedExitCode: %3, "
                "arguments: [%4]%5)")
         .arg(fieldsToString(), m_executableFile.toString(),
-             m_expectedExitCode ? QString::number(*m_expectedExitCode) : QStringLiteral("null"),
-             m_arguments.join(QStringLiteral(", ")), extra);
+             expectedExitCode() ? QString::number(*expectedExitCode()) : QStringLiteral("null"),
+             arguments().join(QStringLiteral(", ")), extra);
 }
 
-QString CommandCopy::toString() const {
-    return QStringLiteral("CommandCopy(%1, sourceFile: %2, destinationFile: %3)")
-        .arg(fieldsToString(), m_sourceFile.toString(), m_destinationFile.toString());
-}
-
-QString CommandMove::toString() const {
-    return QStringLiteral("CommandMove(%1, sourceFile: %2, destinationFile: %3)")
-        .arg(fieldsToString(), m_sourceFile.toString(), m_destinationFile.toString());
+QString SourceAndDestination::transferText(const char* typeName) const {
+    return QStringLiteral("%1(%2, sourceFile: %3, destinationFile: %4)")
+        .arg(QLatin1String(typeName), fieldsToString(), m_sourceFile.toString(),
+             m_destinationFile.toString());
 }
 
 QString CommandDelete::toString() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QStringList>
 #include <chrono>
 #include <optional>
@@ -27,24 +29,23 @@ public:
                    QList<ExitCode> successExitCodes = {})
         : CommandFields(std::move(id), std::move(fkProgramId), index),
           m_executableFile(std::move(executableFile)),
-          m_expectedExitCode(expectedExitCode),
-          m_arguments(std::move(arguments)),
-          m_timeLimit(timeLimit),
-          m_successExitCodes(std::move(successExitCodes)) {}
+          d(new Details{
+              {}, std::move(arguments), expectedExitCode, timeLimit, std::move(successExitCodes)}) {
+    }
 
     [[nodiscard]] const FileSystemEntity& executableFile() const { return m_executableFile; }
     /// The code that counts as success; nothing means 0. Codes written signed are kept as the
     /// unsigned value with the same 32 bits, so -1073741819 and 3221225477 are equal.
-    [[nodiscard]] std::optional<ExitCode> expectedExitCode() const { return m_expectedExitCode; }
-    [[nodiscard]] const QStringList& arguments() const { return m_arguments; }
+    [[nodiscard]] std::optional<ExitCode> expectedExitCode() const { return d->expectedExitCode; }
+    [[nodiscard]] const QStringList& arguments() const { return d->arguments; }
     /// How long the program may run (time_limits::isValid); nothing means no limit.
-    [[nodiscard]] std::optional<std::chrono::seconds> timeLimit() const { return m_timeLimit; }
+    [[nodiscard]] std::optional<std::chrono::seconds> timeLimit() const { return d->timeLimit; }
     /// Further exit codes that count as success, in the order written; no code twice.
-    [[nodiscard]] const QList<ExitCode>& successExitCodes() const { return m_successExitCodes; }
+    [[nodiscard]] const QList<ExitCode>& successExitCodes() const { return d->successExitCodes; }
     /// Whether the program returning `code` counts as success: the expected code (0 when none
     /// is set) or one of the further success codes.
     [[nodiscard]] bool acceptsExitCode(ExitCode code) const {
-        return code == m_expectedExitCode.value_or(0) || m_successExitCodes.contains(code);
+        return code == d->expectedExitCode.value_or(0) || d->successExitCodes.contains(code);
     }
 
     [[nodiscard]] CommandExecute copyCommandWith(std::optional<QString> id = {},
@@ -54,14 +55,27 @@ public:
         return c;
     }
     [[nodiscard]] QString toString() const;
-    bool operator==(const CommandExecute&) const = default;
+    bool operator==(const CommandExecute& other) const {
+        return static_cast<const CommandFields&>(*this) == other &&
+               m_executableFile == other.m_executableFile && (d == other.d || *d == *other.d);
+    }
 
 private:
+    /// What only this kind has, kept apart and shared between copies: every command of a
+    /// list is as big as its biggest kind, so this keeps a long script's list small.
+    struct Details : QSharedData {
+        QStringList arguments;
+        std::optional<ExitCode> expectedExitCode;
+        std::optional<std::chrono::seconds> timeLimit;
+        QList<ExitCode> successExitCodes;
+        bool operator==(const Details& o) const {
+            return arguments == o.arguments && expectedExitCode == o.expectedExitCode &&
+                   timeLimit == o.timeLimit && successExitCodes == o.successExitCodes;
+        }
+    };
+
     FileSystemEntity m_executableFile;
-    std::optional<ExitCode> m_expectedExitCode;
-    QStringList m_arguments;
-    std::optional<std::chrono::seconds> m_timeLimit;
-    QList<ExitCode> m_successExitCodes;
+    QSharedDataPointer<Details> d{new Details};
 };
 
 }  // namespace vantrel

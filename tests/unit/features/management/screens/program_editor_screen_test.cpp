@@ -294,7 +294,8 @@ TEST_F(ProgramEditorScreen, anExecCommandKeepsTheTimeLimitAndSuccessCodesEntered
     EXPECT_EQ(text(inside("timeLimitField", "fieldInput")), "") << "emptied once added";
     m_harness.click(item("saveProgramButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored("stored").size() == 2; }));
-    const auto* exec = stored("stored").value(1).as<CommandExecute>();
+    const BaseCommand saved = stored("stored").value(1);
+    const auto* exec = saved.as<CommandExecute>();
     ASSERT_NE(exec, nullptr);
     EXPECT_EQ(exec->timeLimit(), std::chrono::seconds(90));
     EXPECT_EQ(exec->successExitCodes(), (QList<ExitCode>{3010u, 1641u}));

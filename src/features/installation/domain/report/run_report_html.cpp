@@ -1,0 +1,227 @@
+// The HTML form of a run's report: one self-contained page, every text escaped.
+#include "core/type_converters/json_text.h"
+#include "features/installation/domain/report/run_report_text.h"
+#include "features/installation/domain/report/run_report_writer.h"
+
+namespace vantrel {
+
+namespace {
+
+using namespace report_text;
+
+const char* const kStyle =
+    "body{font-family:'Segoe UI',sans-serif;margin:24px;color:#201f1e;background:#faf9f8}"
+    "h1{font-size:24px;margin:0 0 12px}h2{font-size:18px;margin:20px 0 6px}"
+    "h3{font-size:15px;margin:12px 0 4px}"
+    "table{border-collapse:collapse;margin:4px 0 8px}"
+    "td,th{border:1px solid #e1dfdd;padding:4px 8px;text-align:left;vertical-align:top}"
+    "th{background:#f3f2f1}.executed{color:#107c10}.failed{color:#ca5010;font-weight:600}"
+    ".aborted{color:#d13438}.idle{color:#605e5c}.executing,.paused{color:#323130}"
+    ".banner{padding:8px 12px;border-radius:4px;margin:8px 0}"
+    ".bad{background:#fde7e9;color:#a4262c}.good{background:#dff6dd;color:#107c10}"
+    ".restart{background:#fff4ce;color:#7a5d00}"
+    "pre{background:#f3f2f1;padding:8px;white-space:pre-wrap;word-break:break-all;"
+    "max-height:24em;overflow:auto;margin:4px 0}code{font-family:Consolas,monospace}";
+
+/// Builds the page into one UTF-8 buffer.
+class HtmlPage {
+public:
+    HtmlPage(const RunReportTexts& texts, qsizetype commands) : m_texts(texts) {
+        m_out.reserve(8192 + commands * 512);
+    }
+
+    HtmlPage& raw(const char* text) {
+        m_out += text;
+        return *this;
+    }
+    HtmlPage& raw(const QByteArray& text) {
+        m_out += text;
+        return *this;
+    }
+    HtmlPage& text(QStringView text) {
+        appendHtmlEscaped(m_out, text);
+        return *this;
+    }
+    HtmlPage& number(qint64 value) {
+        m_out += QByteArray::number(value);
+        return *this;
+    }
+    HtmlPage& duration(qint64 ms) {
+        appendDuration(m_out, ms);
+        return *this;
+    }
+    /// A label of the report's language, escaped.
+    HtmlPage& label(const char* key, const QStringList& args = {}) {
+        return text(labelText(key, args));
+    }
+    [[nodiscard]] QString labelText(const char* key, const QStringList& args = {}) const {
+        const QString name = QStringLiteral("report.") + QLatin1String(key);
+        return m_texts.label ? m_texts.label(name, args) : name;
+    }
+    /// A state as a coloured span, made once per state and reused.
+    HtmlPage& state(ExecutionState value) {
+        QByteArray& made = m_states[int(value)];
+        if (made.isEmpty()) {
+            const QString shown =
+                value == ExecutionState::idle
+                    ? (m_texts.label ? m_texts.label(QStringLiteral("report.notRun"), {})
+                                     : QStringLiteral("not run"))
+                    : (m_texts.label
+                           ? m_texts.label(
+                                 QStringLiteral("executionState.") + executionStateName(value), {})
+                           : executionStateName(value));
+            made = "<span class=\"" + executionStateName(value).toUtf8() + "\">";
+            appendHtmlEscaped(made, shown);
+            made += "</span>";
+        }
+        m_out += made;
+        return *this;
+    }
+    /// A label escaped once, for texts every command repeats.
+    [[nodiscard]] QByteArray escapedLabel(const char* key) const {
+        QByteArray out;
+        appendHtmlEscaped(out, labelText(key));
+        return out;
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    const RunReportTexts& m_texts;
+    QByteArray m_out;
+    QByteArray m_states[16];
+};
+
+const char* outcomeKeyOf(const RunReport& report, const RunTotals& totals, bool& bad) {
+    bad = totals.failed > 0;
+    switch (report.outcome) {
+        case RunOutcome::completed:
+            return totals.failed > 0 ? "outcomeFailures" : "outcomeCompleted";
+        case RunOutcome::aborted:
+            bad = true;
+            return "outcomeAborted";
+        case RunOutcome::error:
+            bad = true;
+            return "outcomeError";
+        case RunOutcome::notStarted:
+            bad = true;
+            return "outcomeNotStarted";
+    }
+    return "outcomeCompleted";
+}
+
+void writeFacts(HtmlPage& page, const RunReport& report, const RunTotals& totals) {
+    auto row = [&page](const char* key) -> HtmlPage& {
+        return page.raw("<tr><th>").label(key).raw("</th><td>");
+    };
+    page.raw("<table id=\"facts\">\n");
+    row("started").text(timeText(report.startedAt)).raw("</td></tr>\n");
+    row("ended").text(timeText(report.endedAt)).raw("</td></tr>\n");
+    row("duration").duration(report.startedAt.msecsTo(report.endedAt)).raw("</td></tr>\n");
+    row("machine").text(report.machine).raw("</td></tr>\n");
+    row("user").text(report.user).raw("</td></tr>\n");
+    row("version").text(report.version).raw("</td></tr>\n");
+    page.raw("</table>\n<table id=\"totals\">\n");
+    row("categories").number(totals.categories).raw("</td></tr>\n");
+    row("programs").number(totals.programs).raw("</td></tr>\n");
+    row("commands").number(totals.commands).raw("</td></tr>\n");
+    row("executed").number(totals.executed).raw("</td></tr>\n");
+    row("failed").number(totals.failed).raw("</td></tr>\n");
+    row("aborted").number(totals.aborted).raw("</td></tr>\n");
+    row("notRun").number(totals.notRun).raw("</td></tr>\n");
+    page.raw("</table>\n");
+}
+
+}  // namespace
+
+QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
+    const RunTotals totals = RunTotals::of(report.tree);
+    HtmlPage page(texts, totals.commands);
+    page.raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>")
+        .label("title")
+        .raw(" ")
+        .text(timeText(report.startedAt))
+        .raw("</title>\n<style>")
+        .raw(kStyle)
+        .raw("</style></head>\n<body>\n<h1>")
+        .label("title")
+        .raw("</h1>\n");
+
+    bool bad = false;
+    const char* outcomeKey = outcomeKeyOf(report, totals, bad);
+    page.raw(bad ? "<p class=\"banner bad\" id=\"outcome\">"
+                 : "<p class=\"banner good\" id=\"outcome\">")
+        .label(outcomeKey)
+        .raw("</p>\n");
+    if (!report.errorText.isEmpty()) {
+        page.raw("<p class=\"banner bad\" id=\"error\">")
+            .label("error")
+            .raw(" ")
+            .text(report.errorText)
+            .raw("</p>\n");
+    }
+    if (totals.restartNeeded > 0) {
+        page.raw("<p class=\"banner restart\" id=\"restart\">")
+            .label("restartNeeded")
+            .raw("</p>\n");
+    }
+    writeFacts(page, report, totals);
+
+    const QByteArray commandsHeader = "<table class=\"commands\">\n<tr><th>#</th><th>" +
+                                      page.escapedLabel("command") + "</th><th>" +
+                                      page.escapedLabel("state") + "</th><th>" +
+                                      page.escapedLabel("duration") + "</th></tr>\n";
+    const QByteArray commandRestart =
+        "<div class=\"restart\">" + page.escapedLabel("commandRestart") + "</div>";
+    const QByteArray outputLabel = page.escapedLabel("output");
+    QString line;
+    for (const InteractableCategoryPtr& category : report.tree) {
+        page.raw("<h2>")
+            .text(category->category.categoryName())
+            .raw(" (")
+            .state(category->executionState)
+            .raw(")</h2>\n");
+        for (const InteractableProgramPtr& program : category->programs) {
+            page.raw("<h3>")
+                .text(program->program.name())
+                .raw(" (")
+                .state(program->executionState)
+                .raw(", ")
+                .duration(programDuration(*program))
+                .raw(")</h3>\n");
+            if (!program->commandsError.isEmpty()) {
+                page.raw("<p class=\"banner bad\">").text(program->commandsError).raw("</p>\n");
+            }
+            if (program->commands.isEmpty()) continue;
+            page.raw(commandsHeader);
+            for (qsizetype i = 0; i < program->commands.size(); ++i) {
+                const InteractableCommand& command = *program->commands.at(i);
+                commandLine(command.command, line);
+                page.raw("<tr><td>").number(i + 1).raw("</td><td><code>").text(line).raw("</code>");
+                const QString failure = failureOf(command, texts);
+                if (!failure.isEmpty()) {
+                    page.raw("<div class=\"failed\">").text(failure).raw("</div>");
+                }
+                if (command.restartNeeded) page.raw(commandRestart);
+                if (!command.output.isEmpty()) {
+                    page.raw(command.executionState == ExecutionState::failed ? "<details open>"
+                                                                              : "<details>")
+                        .raw("<summary>")
+                        .raw(outputLabel)
+                        .raw("</summary><pre>")
+                        .text(command.output)
+                        .raw("</pre></details>");
+                }
+                page.raw("</td><td>")
+                    .state(command.executionState)
+                    .raw("</td><td>")
+                    .duration(command.durationMs)
+                    .raw("</td></tr>\n");
+            }
+            page.raw("</table>\n");
+        }
+    }
+    page.raw("</body></html>\n");
+    return page.take();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,172 @@
+// The JSON form of a run's report.
+#include "core/data/entities/commands/command_name.h"
+#include "core/type_converters/json_text.h"
+#include "features/installation/domain/failures/install_failure.h"
+#include "features/installation/domain/report/run_report_text.h"
+#include "features/installation/domain/report/run_report_writer.h"
+
+namespace vantrel {
+
+namespace {
+
+using namespace report_text;
+
+/// Writes one JSON object, members in the order they are added.
+class JsonObject {
+public:
+    explicit JsonObject(QByteArray& out) : m_out(out) { m_out += '{'; }
+    JsonObject& key(const char* name) {
+        if (!m_first) m_out += ',';
+        m_first = false;
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        return *this;
+    }
+    JsonObject& string(const char* name, QStringView value) {
+        key(name);
+        appendJsonString(m_out, value);
+        return *this;
+    }
+    JsonObject& stringOrNull(const char* name, QStringView value) {
+        key(name);
+        if (value.isEmpty()) {
+            m_out += "null";
+        } else {
+            appendJsonString(m_out, value);
+        }
+        return *this;
+    }
+    JsonObject& number(const char* name, qint64 value) {
+        key(name);
+        m_out += QByteArray::number(value);
+        return *this;
+    }
+    JsonObject& boolean(const char* name, bool value) {
+        key(name);
+        m_out += value ? "true" : "false";
+        return *this;
+    }
+    void close() { m_out += '}'; }
+
+private:
+    QByteArray& m_out;
+    bool m_first = true;
+};
+
+/// The few texts every command repeats (its kind, its state), written once as JSON strings.
+class RepeatedTexts {
+public:
+    const QByteArray& kind(CommandName name) {
+        QByteArray& text = m_kinds[int(name)];
+        if (text.isEmpty()) appendJsonString(text, commandNameText(name));
+        return text;
+    }
+    const QByteArray& state(ExecutionState state) {
+        QByteArray& text = m_states[int(state)];
+        if (text.isEmpty()) appendJsonString(text, executionStateName(state));
+        return text;
+    }
+
+private:
+    QByteArray m_kinds[8];
+    QByteArray m_states[16];
+};
+
+void appendCommandJson(QByteArray& out, const InteractableCommand& command, qsizetype position,
+                       const RunReportTexts& texts, RepeatedTexts& repeated, QString& line) {
+    JsonObject object(out);
+    object.number("position", position).key("kind");
+    out += repeated.kind(command.command.commandName());
+    commandLine(command.command, line);
+    object.string("command", line);
+    if (const auto* execute = command.command.as<CommandExecute>()) {
+        object.number("expectedExitCode", execute->expectedExitCode().value_or(0));
+    }
+    object.key("state");
+    out += repeated.state(command.executionState);
+    object.key("durationMs");
+    out += command.durationMs >= 0 ? QByteArray::number(command.durationMs) : "null";
+    object.stringOrNull("failure", failureOf(command, texts));
+    object.key("failureKind");
+    if (command.executionState == ExecutionState::failed && command.failure) {
+        appendJsonString(out, command.failure->toString());
+    } else {
+        out += "null";
+    }
+    object.string("output", command.output).boolean("restartNeeded", command.restartNeeded);
+    object.close();
+}
+
+}  // namespace
+
+QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
+    const RunTotals totals = RunTotals::of(report.tree);
+    QByteArray out;
+    // More than a command usually takes, so the document grows without copies.
+    out.reserve(4096 + qsizetype(totals.commands) * 512);
+    JsonObject root(out);
+    root.string("report", u"vantrel-installation")
+        .number("formatVersion", 1)
+        .string("startedAt", timeText(report.startedAt))
+        .string("endedAt", timeText(report.endedAt))
+        .number("durationMs", report.startedAt.msecsTo(report.endedAt))
+        .string("machine", report.machine)
+        .string("user", report.user)
+        .string("vantrelVersion", report.version)
+        .string("outcome", runOutcomeName(report.outcome))
+        .stringOrNull("error", report.errorText)
+        .boolean("restartNeeded", totals.restartNeeded > 0);
+    root.key("totals");
+    JsonObject(out)
+        .number("categories", totals.categories)
+        .number("programs", totals.programs)
+        .number("commands", totals.commands)
+        .number("executed", totals.executed)
+        .number("failed", totals.failed)
+        .number("aborted", totals.aborted)
+        .number("notRun", totals.notRun)
+        .number("restartNeeded", totals.restartNeeded)
+        .close();
+    root.key("categories");
+    out += '[';
+    RepeatedTexts repeated;
+    QString line;
+    bool firstCategory = true;
+    for (const InteractableCategoryPtr& category : report.tree) {
+        if (!firstCategory) out += ',';
+        firstCategory = false;
+        JsonObject categoryObject(out);
+        categoryObject.string("name", category->category.categoryName())
+            .string("state", executionStateName(category->executionState))
+            .number("durationMs", categoryDuration(*category));
+        categoryObject.key("programs");
+        out += '[';
+        bool firstProgram = true;
+        for (const InteractableProgramPtr& program : category->programs) {
+            if (!firstProgram) out += ',';
+            firstProgram = false;
+            JsonObject programObject(out);
+            programObject.string("name", program->program.name())
+                .string("state", executionStateName(program->executionState))
+                .number("durationMs", programDuration(*program))
+                .stringOrNull("commandsError", program->commandsError);
+            programObject.key("commands");
+            out += '[';
+            for (qsizetype i = 0; i < program->commands.size(); ++i) {
+                if (i > 0) out += ',';
+                appendCommandJson(out, *program->commands.at(i), i + 1, texts, repeated, line);
+            }
+            out += ']';
+            programObject.close();
+        }
+        out += ']';
+        categoryObject.close();
+    }
+    out += ']';
+    root.close();
+    out += '\n';
+    return out;
+}
+
+}  // namespace vantrel

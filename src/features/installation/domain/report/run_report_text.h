@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include "core/data/entities/commands/base_command.h"
+#include "features/installation/domain/report/run_report.h"
+
+namespace vantrel {
+
+/// What the JSON and the HTML forms of a report both write.
+namespace report_text {
+
+/// An instant as ISO 8601 in UTC, with milliseconds.
+[[nodiscard]] QString timeText(const QDateTime& time);
+/// The time a program's commands took, and a category's programs.
+[[nodiscard]] qint64 programDuration(const InteractableProgram& program);
+[[nodiscard]] qint64 categoryDuration(const InteractableCategory& category);
+/// The command in one line, into `line` (its old content goes): its kind and what it works
+/// on, paths as stored, quoted where they hold a space or a quote. `line` is the caller's, so
+/// that thousands of commands reuse one buffer.
+void commandLine(const BaseCommand& command, QString& line);
+/// The failure of a failed command in the report's language; empty for any other.
+[[nodiscard]] QString failureOf(const InteractableCommand& command, const RunReportTexts& texts);
+/// Appends a duration in milliseconds as a person reads it ("840 ms", "2.5 s", "–").
+void appendDuration(QByteArray& out, qint64 ms);
+
+}  // namespace report_text
+
+}  // namespace vantrel
