@@ -161,6 +161,9 @@ void showRunOnPage(benchmark::State& state, int programs) {
         showMainWindow(*window);
         waitFor([&] { return window->isExposed(); }, 5000);
         waitFor([] { return false; }, 50);
+        // The feed's own selection, which follows its ticks, takes the place of the one set
+        // before the window: set again, as the install button leaves it.
+        container->set(programIdsToInstallProvider, c.ids());
         state.ResumeTiming();
 
         container->read(routerProvider)->push(route_paths::installation);
