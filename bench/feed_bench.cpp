@@ -60,7 +60,7 @@ void tickToTree(benchmark::State& state, ProgramCommandStorageType storage) {
             ->onProgramInteraction(programId(7), categoryOf(7), value);
         value = !value;
         waitFor([&] { return trees.size() > seen; });
-        if (trees.back().front()->programs.front()->commands.size() != kCommands) {
+        if (trees.back().front()->programs.front()->commandCount != kCommands) {
             state.SkipWithError("wrong commands");
         }
     }

@@ -1,4 +1,4 @@
-// A run of 1,000 programs of 20 make-directory commands each, shown live by the real
+// A run of 1,000 (and 10,000) programs of 20 make-directory commands each, shown live by the real
 // installation page in an offscreen main window, against the same run driven by its
 // controller alone (no page). Both build the run's tree from the same catalogue database.
 // The page's counters tell what a snapshot costs the view: the rows it changed, and resets.
@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "core/async/blocking_wait.h"
+#include "core/data/database/main_database.h"
 #include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
 #include "core/providers/provider_container.h"
@@ -31,13 +32,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPrograms = 1000;
 constexpr int kCommands = 20;
 
 /// The working folder with the catalogue, made once per program.
 class Catalogue {
 public:
-    Catalogue() {
+    explicit Catalogue(int programCount) {
         QDir::setCurrent(m_folder.path());
         ProviderContainer container;
         blockingWait(
@@ -45,8 +45,10 @@ public:
                 ->createCategory(Category(QStringLiteral("tools"), QStringLiteral("Tools"))));
         auto programs = container.read(programDataSourceProvider);
         auto commands = container.read(commandDataSourceProvider);
-        for (int p = 0; p < kPrograms; ++p) {
-            const QString id = QStringLiteral("p%1").arg(p, 4, 10, QChar(u'0'));
+        auto database = container.read(mainDatabaseProvider);
+        database->beginTransaction();
+        for (int p = 0; p < programCount; ++p) {
+            const QString id = QStringLiteral("p%1").arg(p, 5, 10, QChar(u'0'));
             blockingWait(
                 programs->insert(Program(id, QStringLiteral("tools"), id, std::nullopt, false,
                                          false, ProgramCommandStorageType::persistent)));
@@ -59,9 +61,16 @@ public:
             blockingWait(commands->replaceCommandsOfProgram(id, list));
             m_ids << id;
         }
+        database->commitTransaction();
     }
+    [[nodiscard]] QString folder() const { return m_folder.path(); }
     [[nodiscard]] const QStringList& ids() const { return m_ids; }
-    static void clean() { QDir(QStringLiteral("made")).removeRecursively(); }
+    /// Moves the folders a run made out of the way at once; they are removed with the
+    /// temporary folder when the benchmark program ends (removing 200,000 folders is slow).
+    static void clean() {
+        static int cleaned = 0;
+        QDir().rename(QStringLiteral("made"), QStringLiteral("made-%1").arg(cleaned++));
+    }
 
 private:
     QTemporaryDir m_folder;
@@ -87,19 +96,25 @@ bool runController(const QStringList& ids) {
     return waitForEnd(*container);
 }
 
-const Catalogue& catalogue() {
-    static const Catalogue c;
-    // One untimed run first, so that neither side pays for a cold disk and cache.
-    [[maybe_unused]] static const bool warmed = [] {
-        const bool ended = runController(c.ids());
+/// The catalogue of `programs` programs, made the working folder. Each is warmed by one
+/// untimed run first, so that neither side pays for a cold disk and cache.
+const Catalogue& catalogue(int programs) {
+    const auto warmed = [](const Catalogue& c) {
+        QDir::setCurrent(c.folder());
+        runController(c.ids());
         Catalogue::clean();
-        return ended;
-    }();
-    return c;
-}
-
-std::unique_ptr<ProviderContainer> runContainer() {
-    return runContainer(catalogue().ids());
+        return true;
+    };
+    if (programs == 1000) {
+        static const Catalogue small(1000);
+        [[maybe_unused]] static const bool ready = warmed(small);
+        QDir::setCurrent(small.folder());
+        return small;
+    }
+    static const Catalogue large(10000);
+    [[maybe_unused]] static const bool ready = warmed(large);
+    QDir::setCurrent(large.folder());
+    return large;
 }
 
 /// Processes events until condition holds or timeoutMs have passed; returns the condition.
@@ -126,15 +141,15 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-void InstallationPage1000x20(benchmark::State& state) {
-    catalogue();
+void showRunOnPage(benchmark::State& state, int programs) {
+    const Catalogue& c = catalogue(programs);
     applyApplicationStyle();
     double rowsChanged = 0;
     double snapshots = 0;
     double resets = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto container = runContainer();
+        auto container = runContainer(c.ids());
         auto scope = std::make_unique<ProviderScope>(*container);
         auto engine = std::make_unique<QQmlEngine>();
         auto window = loadMainWindow(*engine);
@@ -146,6 +161,9 @@ void InstallationPage1000x20(benchmark::State& state) {
         showMainWindow(*window);
         waitFor([&] { return window->isExposed(); }, 5000);
         waitFor([] { return false; }, 50);
+        // The feed's own selection, which follows its ticks, takes the place of the one set
+        // before the window: set again, as the install button leaves it.
+        container->set(programIdsToInstallProvider, c.ids());
         state.ResumeTiming();
 
         container->read(routerProvider)->push(route_paths::installation);
@@ -189,14 +207,27 @@ void InstallationPage1000x20(benchmark::State& state) {
     state.counters["resets"] = resets;
 }
 
-void InstallationPage1000x20_baseline(benchmark::State& state) {
-    catalogue();
+void runHeadless(benchmark::State& state, int programs) {
+    const Catalogue& c = catalogue(programs);
     for (auto _ : state) {
-        if (!runController(catalogue().ids())) state.SkipWithError("the run did not end");
+        if (!runController(c.ids())) state.SkipWithError("the run did not end");
         state.PauseTiming();
         Catalogue::clean();
         state.ResumeTiming();
     }
+}
+
+void InstallationPage1000x20(benchmark::State& state) {
+    showRunOnPage(state, 1000);
+}
+void InstallationPage1000x20_baseline(benchmark::State& state) {
+    runHeadless(state, 1000);
+}
+void InstallationPage10000x20(benchmark::State& state) {
+    showRunOnPage(state, 10000);
+}
+void InstallationPage10000x20_baseline(benchmark::State& state) {
+    runHeadless(state, 10000);
 }
 
 }  // namespace
@@ -206,3 +237,8 @@ BENCHMARK(InstallationPage1000x20_baseline)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+BENCHMARK(InstallationPage10000x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(InstallationPage10000x20_baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

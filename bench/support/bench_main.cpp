@@ -1,5 +1,8 @@
 // Runs the benchmarks of one program and prints, for every benchmark NAME that has a
 // NAME_baseline beside it, the line "NAME: RATIOx" (NAME's time over the baseline's time).
+// A benchmark run in repetitions is represented by its median. A benchmark with the counter
+// peakRssMB also gets the line "NAMEPeakMemory: RATIOx" (its peak memory over the
+// baseline's).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,9 +21,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             std::string name = run.run_name.function_name;
             m_times[name] = run.GetAdjustedRealTime();
+            const auto peak = run.counters.find("peakRssMB");
+            if (peak != run.counters.end()) m_peaks[name] = peak->second.value;
         }
     }
     void Finalize() override {
@@ -34,12 +41,18 @@ public:
             auto base = m_times.find(name + suffix);
             if (base == m_times.end() || base->second <= 0) continue;
             std::printf("%s: %.2fx\n", name.c_str(), time / base->second);
+            const auto peak = m_peaks.find(name);
+            const auto basePeak = m_peaks.find(name + suffix);
+            if (peak != m_peaks.end() && basePeak != m_peaks.end() && basePeak->second > 0) {
+                std::printf("%sPeakMemory: %.2fx\n", name.c_str(), peak->second / basePeak->second);
+            }
         }
         std::fflush(stdout);
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_peaks;
 };
 
 }  // namespace

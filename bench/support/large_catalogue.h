@@ -1,7 +1,7 @@
 #pragma once
 
-// A large catalogue for the feed benchmarks: 50 categories, 1,000 programs of 20 commands
-// each, stored in the database or in script files, in a temporary working folder.
+// A large catalogue for the feed benchmarks: by default 50 categories, 1,000 programs of 20
+// commands each, stored in the database or in script files, in a temporary working folder.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,17 +17,24 @@ constexpr int kCategories = 50;
 constexpr int kPrograms = 1000;
 constexpr int kCommands = 20;
 
+/// How large a catalogue is.
+struct CatalogueSize {
+    int categories = kCategories;
+    int programs = kPrograms;
+    int commands = kCommands;  ///< per program
+};
+
 inline QString programId(int i) {
-    return QStringLiteral("program-%1").arg(i, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("program-%1").arg(i, 5, 10, QLatin1Char('0'));
 }
-inline QString categoryOf(int i) {
-    return QStringLiteral("category-%1").arg(i % kCategories);
+inline QString categoryOf(int i, int categories = kCategories) {
+    return QStringLiteral("category-%1").arg(i % categories);
 }
 
 /// A working folder holding the catalogue, made the current directory while it lives.
 class Catalogue {
 public:
-    explicit Catalogue(ProgramCommandStorageType storage) {
+    explicit Catalogue(ProgramCommandStorageType storage, CatalogueSize size = {}) {
         if (!m_folder.isValid()) throw std::runtime_error("no temporary folder");
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_folder.path());
@@ -40,17 +47,17 @@ public:
         QDir().mkpath(QStringLiteral("scripts"));
         QList<BaseCommand> list;
         database->transaction([&] {
-            for (int c = 0; c < kCategories; ++c) {
+            for (int c = 0; c < size.categories; ++c) {
                 blockingWait(categories->createCategory(Category(
                     QStringLiteral("category-%1").arg(c), QStringLiteral("Category %1").arg(c))));
             }
-            for (int p = 0; p < kPrograms; ++p) {
+            for (int p = 0; p < size.programs; ++p) {
                 const QString id = programId(p);
-                blockingWait(programs->insert(
-                    Program(id, categoryOf(p), id, std::nullopt, false, false, storage)));
+                blockingWait(programs->insert(Program(id, categoryOf(p, size.categories), id,
+                                                      std::nullopt, false, false, storage)));
                 if (storage == ProgramCommandStorageType::script) {
                     QByteArray text;
-                    for (int i = 0; i < kCommands; ++i)
+                    for (int i = 0; i < size.commands; ++i)
                         text += QStringLiteral("makedir -p install\\%1\\dir%2\n")
                                     .arg(id)
                                     .arg(i)
@@ -62,7 +69,7 @@ public:
                     blockingWait(scripts->insert(ScriptFile("", id, FileSystemEntity::file(path))));
                     continue;
                 }
-                for (int i = 0; i < kCommands; ++i) {
+                for (int i = 0; i < size.commands; ++i) {
                     const QString commandId = QStringLiteral("%1-%2").arg(id).arg(i);
                     const auto target =
                         FileSystemEntity::file(QStringLiteral("install\\f%1.dat").arg(i));
@@ -90,6 +97,7 @@ public:
         if (!list.isEmpty()) blockingWait(commands->insertAll(list));
     }
     ~Catalogue() { QDir::setCurrent(m_previous); }
+    [[nodiscard]] QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;

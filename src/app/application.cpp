@@ -48,14 +48,14 @@ int runApplication(int argc, char** argv) {
     // Declared before the engine so that every QML object (and its subscriptions) goes first.
     ProviderContainer container;
     ProviderScope scope(container);
-    // The first feed needs every stored command: a second core opens the catalogue (with its
-    // check) and reads them while this one builds the window. A catalogue that cannot be
-    // opened or read is reported by the feed as usual.
+    // The first feed needs the number of stored commands of every program: a second core opens
+    // the catalogue (with its check) and counts them while this one builds the window. A
+    // catalogue that cannot be opened or read is reported by the feed as usual.
     // The window's statements run on this thread: a catalogue another program keeps busy
     // fails them soon, and the feed tries again every 2 s (the command line waits longer).
     container.read(nativeDatabaseProvider)->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
     try {
-        container.read(mainDatabaseProvider)->prefetchAllCommandsByProgram();
+        container.read(mainDatabaseProvider)->prefetchCommandCounts();
     } catch (const std::exception&) {
     }
     // The localisation service reads the saved and the system locale before the window exists.

@@ -6,20 +6,21 @@
 
 namespace vantrel::cli {
 
-/// Writes bytes and flushes at once, so that a reader of a pipe sees every line as it happens.
-inline void write(FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
+/// Writes bytes and flushes at once (standard output written before them first), so that a
+/// reader of a pipe sees them as they happen.
+void write(FILE* stream, const QByteArray& bytes);
 
-/// One line on standard output.
-inline void line(const QByteArray& text) {
-    write(stdout, text + '\n');
-}
+/// One line on standard output. Lines are written in blocks, not one system call each: what
+/// is pending is flushed whenever the process waits for anything (a program under way, a
+/// pause, an interrupt), at least every 50 ms while lines keep coming, before anything on
+/// standard error, and when the process ends. A reader of a pipe therefore sees every line
+/// by the time the state it tells of lasts long enough to notice.
+void line(const QByteArray& text);
+
+/// Flushes the pending lines of standard output.
+void flushLines();
 
 /// "vantrel-cli: message" on standard error.
-inline void error(const QString& message) {
-    write(stderr, QByteArrayLiteral("vantrel-cli: ") + message.toUtf8() + '\n');
-}
+void error(const QString& message);
 
 }  // namespace vantrel::cli

@@ -13,9 +13,14 @@ QCoro::Task<QList<BaseCommand>> CommandLocalPersistentDataSource::fetchCommandsB
     co_return m_database->selectCommandsOfProgram(programId);
 }
 
-QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>>
-CommandLocalPersistentDataSource::fetchAllCommandNodesByProgramId() {
-    co_return m_database->selectAllCommandNodesByProgram();
+QCoro::Task<QHash<QString, QList<BaseCommand>>>
+CommandLocalPersistentDataSource::fetchCommandsByProgramIds(QStringList programIds) {
+    co_return m_database->selectCommandsOfPrograms(programIds);
+}
+
+QCoro::Task<QHash<QString, qsizetype>>
+CommandLocalPersistentDataSource::countCommandsByProgramId() {
+    co_return m_database->countCommandsByProgram();
 }
 
 void CommandLocalPersistentDataSource::insertByKind(const QList<BaseCommand>& commands) {

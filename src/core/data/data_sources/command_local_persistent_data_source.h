@@ -14,8 +14,9 @@ public:
     explicit CommandLocalPersistentDataSource(std::shared_ptr<MainDatabase> database);
 
     QCoro::Task<QList<BaseCommand>> fetchCommandsByProgramId(QString programId) override;
-    QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>> fetchAllCommandNodesByProgramId()
-        override;
+    QCoro::Task<QHash<QString, QList<BaseCommand>>> fetchCommandsByProgramIds(
+        QStringList programIds) override;
+    QCoro::Task<QHash<QString, qsizetype>> countCommandsByProgramId() override;
     QCoro::Task<> insertAll(QList<BaseCommand> commands) override;
     QCoro::Task<> deleteExistingCommandsByProgramId(QString programId) override;
     QCoro::Task<> replaceCommandsOfProgram(QString programId, QList<BaseCommand> commands) override;

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <future>
 #include <memory>
@@ -12,10 +11,13 @@
 #include <vector>
 
 #include "core/async/stream.h"
+#include "core/data/database/catalogue_schema.h"
 #include "core/data/database/native_database.h"
 #include "core/data/database/state_error.h"
 #include "core/data/database/table_info.h"
+#include "core/data/database/table_rows.h"
 #include "core/data/database/table_update_notifier.h"
+#include "core/data/database/watched_query.h"
 #include "core/data/database/where.h"
 #include "core/data/entities/commands/base_command.h"
 #include "core/data/entities/tables/categories.h"
@@ -26,8 +28,6 @@
 #include "core/data/entities/tables/commands_move.h"
 #include "core/data/entities/tables/programs.h"
 #include "core/data/entities/tables/script_files.h"
-#include "core/data/file_system/path_kind.h"
-#include "core/data/models/interactable_command.h"
 
 namespace vantrel {
 
@@ -37,8 +37,7 @@ namespace vantrel {
 /// opened. Every value reaches SQLite as a bound parameter.
 class MainDatabase {
 public:
-    /// 2: execute commands gained a time limit and further success codes.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = CatalogueSchema::kVersion;
 
     explicit MainDatabase(std::shared_ptr<NativeDatabase> native);
     ~MainDatabase();
@@ -48,7 +47,9 @@ public:
     [[nodiscard]] NativeDatabase& native() const { return *m_native; }
 
     /// The declarations of the eight tables, in creation order.
-    [[nodiscard]] static const std::vector<const TableInfo*>& tables();
+    [[nodiscard]] static const std::vector<const TableInfo*>& tables() {
+        return CatalogueSchema::tables();
+    }
     [[nodiscard]] const Categories& categories() const;
     [[nodiscard]] const Programs& programs() const;
     [[nodiscard]] const ScriptFiles& scriptFiles() const;
@@ -67,20 +68,24 @@ public:
 
     /// The stored commands of one program, from the five command tables, in index order.
     [[nodiscard]] QList<BaseCommand> selectCommandsOfProgram(const QString& programId);
-    /// Every stored command of the five command tables as a feed node, by program id; each
-    /// program's list in index order.
-    [[nodiscard]] QHash<QString, QList<InteractableCommandPtr>> selectAllCommandNodesByProgram();
+    /// The stored commands of each of the programs by program id (a program without any is
+    /// left out); each program's list in index order. One read of each table for the whole
+    /// list.
+    [[nodiscard]] QHash<QString, QList<BaseCommand>> selectCommandsOfPrograms(
+        const QStringList& programIds);
+    /// How many stored commands each program has, by program id (a program without any is
+    /// left out): one grouped count of each command table, which reads no command itself.
+    [[nodiscard]] QHash<QString, qsizetype> countCommandsByProgram();
 
-    /// Starts reading what selectAllCommandNodesByProgram() returns on a worker thread,
-    /// through a connection of its own, while this thread goes on (at start-up: building the
-    /// window). When this connection has not opened the file yet, the worker opens it first,
-    /// with the opening steps (the file check, the schema); this connection then opens after
-    /// it without checking the file again. The next selectAllCommandNodesByProgram() waits for
-    /// the reading and returns it, unless it failed or something has been written through this
-    /// connection since it started; then it reads again, and an error of the file or of its
-    /// rows is reported there as for any statement. Every write waits until the reading has
-    /// ended.
-    void prefetchAllCommandsByProgram();
+    /// Starts counting what countCommandsByProgram() returns on a worker thread, through a
+    /// connection of its own, while this thread goes on (at start-up: building the window).
+    /// When this connection has not opened the file yet, the worker opens it first, with the
+    /// opening steps (the file check, the schema); this connection then opens after it without
+    /// checking the file again. The next countCommandsByProgram() waits for the counting and
+    /// returns it, unless it failed or something has been written through this connection
+    /// since it started; then it counts again, and an error of the file is reported there as
+    /// for any statement. Every write waits until the counting has ended.
+    void prefetchCommandCounts();
 
     /// The one matching row, or none; more than one is a StateError.
     template <typename Table>
@@ -102,8 +107,9 @@ public:
     template <typename Table>
     [[nodiscard]] Stream<QList<typename Table::Record>> watch(const Table&,
                                                               Where where = Where::all()) {
-        return watchQuery<QList<typename Table::Record>>(
-            {Table::info().name()}, [where = std::move(where)](NativeDatabase& native) {
+        return watchedQuery<QList<typename Table::Record>>(
+            m_native, m_notifier, {Table::info().name()},
+            [where = std::move(where)](NativeDatabase& native) {
                 return selectRows<Table>(native, where);
             });
     }
@@ -188,91 +194,20 @@ public:
     void rollbackTransaction() noexcept;
 
 private:
-    using CommandNodesByProgram = QHash<QString, QList<InteractableCommandPtr>>;
+    using CommandCounts = QHash<QString, qsizetype>;
     struct Prefetch {
-        std::future<std::optional<CommandNodesByProgram>> result;
+        std::future<std::optional<CommandCounts>> result;
         qint64 changesAtStart = 0;
     };
-    static CommandNodesByProgram selectAllCommandNodesByProgram(NativeDatabase& native);
-    /// The reading ahead, on its own connection to filePath; openFile: whether it opens the
+    /// The counting ahead, on its own connection to filePath; openFile: whether it opens the
     /// file first with the opening steps. Tells through opened whether it opened and checked
     /// the file, as soon as it knows. None when anything failed.
-    static std::optional<CommandNodesByProgram> readAhead(
+    static std::optional<CommandCounts> readAhead(
         const QString& filePath, int busyTimeoutMs, bool openFile,
         const std::shared_ptr<std::promise<bool>>& opened);
-    /// The rows of the five command tables that match one where, read as one reading (each
-    /// path looked up on disk once), in table order.
-    struct CommandRows {
-        QList<CommandExecute> executes;
-        QList<CommandCopy> copies;
-        QList<CommandDelete> deletes;
-        QList<CommandMove> moves;
-        QList<CommandMakeDir> makeDirs;
-
-        [[nodiscard]] qsizetype size() const {
-            return executes.size() + copies.size() + deletes.size() + moves.size() +
-                   makeDirs.size();
-        }
-        /// Calls visit on every row, in table order.
-        template <typename Visit>
-        void forEach(Visit visit) const {
-            for (const auto& row : executes) visit(row);
-            for (const auto& row : copies) visit(row);
-            for (const auto& row : deletes) visit(row);
-            for (const auto& row : moves) visit(row);
-            for (const auto& row : makeDirs) visit(row);
-        }
-        /// Hands every row to take as a command, in table order, emptying the lists.
-        template <typename Take>
-        void takeEach(Take take) {
-            const auto from = [&](auto& rows) {
-                for (auto& row : rows) take(BaseCommand(std::move(row)));
-                rows = {};
-            };
-            from(executes);
-            from(copies);
-            from(deletes);
-            from(moves);
-            from(makeDirs);
-        }
-    };
-    static CommandRows selectCommandRows(NativeDatabase& native, const Where& where) {
-        const PathKindScope oneReading;
-        return {selectRows<CommandsExecuteTable>(native, where),
-                selectRows<CommandsCopy>(native, where), selectRows<CommandsDelete>(native, where),
-                selectRows<CommandsMove>(native, where),
-                selectRows<CommandsMakeDir>(native, where)};
-    }
-    static void sortByIndex(QList<BaseCommand>& commands);
     /// Waits until a running prefetch has ended; no write may run alongside its reading.
     void settlePrefetch();
 
-    template <typename Table>
-    static QList<typename Table::Record> selectRows(NativeDatabase& native, const Where& where) {
-        auto statement = native.prepare(Table::info().selectSql() + where.clause());
-        statement.bindAll(where.arguments());
-        QList<typename Table::Record> rows;
-        while (statement.step()) rows.push_back(Table::fromRow(statement));
-        return rows;
-    }
-
-    template <typename T>
-    Stream<T> watchQuery(QSet<QString> tables, std::function<T(NativeDatabase&)> query);
-
-    /// checkFile: whether to check the file's pages first (skipped only when another
-    /// connection of this process has just checked it).
-    static void runOpeningSteps(NativeDatabase& native, bool checkFile);
-    /// The names of the file's own tables, indexes, views and triggers, in creation order.
-    static QStringList schemaObjectNames(NativeDatabase& native);
-    /// Throws a DatabaseError unless each of the eight tables is there with the columns of
-    /// schema version `version`.
-    static void checkTableShapes(NativeDatabase& native, int version);
-    /// Brings a checked catalogue of an older schema `version` to kSchemaVersion: adds the
-    /// newer columns and sets the version in one transaction, and returns true. A file that can
-    /// only be read is used as it is, its newer columns read as NULL, and false is returned.
-    static bool upgrade(NativeDatabase& native, int version);
-    /// Adds the columns newer than `version` and sets kSchemaVersion, in one transaction.
-    static void addNewerColumns(NativeDatabase& native, int version);
     /// What the connection's opening needs to know of a worker that opens the file first.
     struct OpeningGate {
         /// Whether the worker opened and checked the file; set once its opening has ended.
@@ -292,48 +227,5 @@ private:
     std::optional<Prefetch> m_prefetch;
     std::shared_ptr<OpeningGate> m_openingGate = std::make_shared<OpeningGate>();
 };
-
-template <typename T>
-Stream<T> MainDatabase::watchQuery(QSet<QString> tables, std::function<T(NativeDatabase&)> query) {
-    std::weak_ptr<NativeDatabase> weakNative = m_native;
-    std::weak_ptr<TableUpdateNotifier> weakNotifier = m_notifier;
-    return Stream<T>([=](typename Stream<T>::Sink sink) -> std::function<void()> {
-        struct State {
-            bool scheduled = false;
-            bool cancelled = false;
-        };
-        auto state = std::make_shared<State>();
-        auto run = [state, sink, weakNative, query] {
-            state->scheduled = false;
-            if (state->cancelled || !sink->isOpen()) return;
-            auto native = weakNative.lock();
-            if (!native) {
-                sink->addError(std::make_exception_ptr(
-                    StateError(QStringLiteral("The catalogue database has been closed"))));
-                return;
-            }
-            std::optional<T> result;
-            try {
-                result.emplace(query(*native));
-            } catch (...) {
-                sink->addError(std::current_exception());
-                return;
-            }
-            sink->add(*result);
-        };
-        auto schedule = [state, run] {
-            if (state->scheduled || state->cancelled) return;
-            state->scheduled = true;
-            QTimer::singleShot(0, run);
-        };
-        schedule();
-        TableUpdateNotifier::ListenerId id = 0;
-        if (auto notifier = weakNotifier.lock()) id = notifier->addListener(tables, schedule);
-        return [state, weakNotifier, id] {
-            state->cancelled = true;
-            if (auto notifier = weakNotifier.lock()) notifier->removeListener(id);
-        };
-    });
-}
 
 }  // namespace vantrel

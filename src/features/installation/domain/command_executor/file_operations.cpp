@@ -234,6 +234,10 @@ bool FileOperations::remove(const QString& path) {
 void FileOperations::makeDirectories(const QString& path) {
     const fs::path target = systemPath(path);
     std::error_code error;
+    // Mostly the parent is there already: one system call makes the folder. Otherwise (or
+    // when anything else stands in the way) the whole chain is made, or the failure found.
+    if (fs::create_directory(target, error) && !error) return;
+    error.clear();
     const bool created = fs::create_directories(target, error);
     if (error) fail(FileOperation::createFolder, target, error);
     // Nothing created and no error: something is there already, which must be a folder.

@@ -24,10 +24,8 @@ QCoro::Task<FeedTree> GetInstallableFeedUsecase::call(QStringList programIds) co
     for (const Program& program : programs) categoryIds.append(program.fkCategoryId());
     const QList<Category> categories = co_await categoryDataSource->fromIdList(categoryIds);
 
-    QHash<QString, QList<InteractableCommandPtr>> commandsByProgram;
-    for (const Program& program : programs) {
-        commandsByProgram.insert(program.id(), co_await getProgramCommands->callForRun(program));
-    }
+    const QHash<QString, QList<InteractableCommandPtr>> commandsByProgram =
+        co_await getProgramCommands->callForRun(programs);
 
     FeedTree tree;
     tree.reserve(categories.size());
@@ -37,6 +35,7 @@ QCoro::Task<FeedTree> GetInstallableFeedUsecase::call(QStringList programIds) co
             if (program.fkCategoryId() != category.id()) continue;
             auto programNode = std::make_shared<InteractableProgram>(program);
             programNode->commands = commandsByProgram.value(program.id());
+            programNode->commandCount = programNode->commands.size();
             categoryNode->programs.append(std::move(programNode));
         }
         tree.append(std::move(categoryNode));

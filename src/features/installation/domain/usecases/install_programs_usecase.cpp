@@ -10,6 +10,11 @@ namespace {
 
 using Sink = Stream<FeedTree>::Sink;
 
+/// The longest stretch of commands run without letting the event loop turn. Commands that end
+/// at once (folders, small files) would otherwise hold it for the whole run: the page would
+/// not be drawn, and pause, abort and interrupts would wait for the run's end.
+constexpr qint64 kLongestStretchMs = 100;
+
 void markExecutedIfLast(InteractableCategory& category, InteractableProgram& program,
                         bool lastProgram) {
     program.executionState = ExecutionState::executed;
@@ -19,6 +24,7 @@ void markExecutedIfLast(InteractableCategory& category, InteractableProgram& pro
 QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree tree, Sink sink) {
     InteractableCommandPtr current;
     QElapsedTimer currentTimer;
+    QElapsedTimer sinceTurn;
     // The working list: its own list object, holding the tree's nodes.
     const FeedTree working(tree.cbegin(), tree.cend());
     // "A copy" is a fresh list object each time, so consecutive snapshots always differ.
@@ -26,6 +32,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
     auto emitList = [&] { sink->add(working); };
     try {
         co_await QCoro::sleepFor(state->stepDelay);
+        sinceTurn.start();
         for (const InteractableCategoryPtr& category : working) {
             if (!sink->isOpen()) co_return;
             category->executionState = ExecutionState::executing;
@@ -54,6 +61,11 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                 }
                 const qsizetype commandCount = program->commands.size();
                 for (qsizetype c = 0; c < commandCount;) {
+                    if (sinceTurn.elapsed() >= kLongestStretchMs) {
+                        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                        if (!sink->isOpen()) co_return;
+                        sinceTurn.start();
+                    }
                     const InteractableCommandPtr& command = program->commands.at(c);
                     if (state->stop.stop_requested()) {
                         // Nothing further runs, not even the rest of this program.

@@ -21,7 +21,7 @@ QCoro::Task<QHash<QString, FeedProgramCommands>> FeedCommandsCache::load(QList<P
     out.reserve(programs.size());
     for (const Program& program : programs) {
         if (program.programCommandStorageType() == ProgramCommandStorageType::persistent) {
-            out.insert(program.id(), {m_storedCommands.value(program.id()), {}});
+            out.insert(program.id(), {m_storedCounts.value(program.id()), {}});
         } else {
             out.insert(program.id(), co_await scriptCommands(program.id()));
         }
@@ -32,10 +32,10 @@ QCoro::Task<QHash<QString, FeedProgramCommands>> FeedCommandsCache::load(QList<P
 QCoro::Task<> FeedCommandsCache::refreshStoredData() {
     const qint64 count = m_writeCount();
     if (m_loadedAtWriteCount == count) co_return;
-    auto stored = co_await m_commands->fetchAllCommandNodesByProgramId();
+    auto counts = co_await m_commands->countCommandsByProgramId();
     const QList<ScriptFile> records = co_await m_scriptFiles->fetchAll();
 
-    m_storedCommands = std::move(stored);
+    m_storedCounts = std::move(counts);
     m_scriptPaths.clear();
     for (const ScriptFile& record : records)
         m_scriptPaths.insert(record.fkProgram(), record.path().path());
@@ -61,7 +61,7 @@ QCoro::Task<FeedProgramCommands> FeedCommandsCache::scriptCommands(const QString
     FeedProgramCommands result;
     try {
         const auto parsed = co_await m_parseScriptFile->call(path);
-        if (parsed.isSuccess()) result.commands = makeCommandNodes(parsed.value());
+        if (parsed.isSuccess()) result.count = parsed.value().size();
     } catch (const ScriptParseError& error) {
         result.error = error.message();
     }

@@ -72,7 +72,7 @@ FeedTree GetFeedStreamUsecase::buildTree(const QList<Category>& categories,
             allProgramsSelected = allProgramsSelected && selectedPrograms.contains(program->id());
             const auto loaded = commands.constFind(program->id());
             if (loaded != commands.constEnd()) {
-                programNode->commands = loaded->commands;
+                programNode->commandCount = loaded->count;
                 programNode->commandsError = loaded->error;
             }
             node->programs.append(std::move(programNode));

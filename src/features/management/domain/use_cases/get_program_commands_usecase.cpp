@@ -21,6 +21,31 @@ QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::callForRun
     return load(std::move(program), true);
 }
 
+QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>> GetProgramCommandsUsecase::callForRun(
+    QList<Program> programs) const {
+    const auto commandDataSource = m_commandDataSource;
+    QStringList storedIds;
+    for (const Program& program : programs) {
+        if (program.programCommandStorageType() == ProgramCommandStorageType::persistent) {
+            storedIds.append(program.id());
+        }
+    }
+    QHash<QString, QList<BaseCommand>> stored;
+    if (!storedIds.isEmpty()) {
+        stored = co_await commandDataSource->fetchCommandsByProgramIds(storedIds);
+    }
+    QHash<QString, QList<InteractableCommandPtr>> byProgram;
+    byProgram.reserve(programs.size());
+    for (const Program& program : programs) {
+        if (program.programCommandStorageType() == ProgramCommandStorageType::persistent) {
+            byProgram.insert(program.id(), makeCommandNodes(stored.take(program.id())));
+        } else {
+            byProgram.insert(program.id(), co_await load(program, true));
+        }
+    }
+    co_return byProgram;
+}
+
 QCoro::Task<QList<InteractableCommandPtr>> GetProgramCommandsUsecase::load(Program program,
                                                                            bool forRun) const {
     // Copied into the frame: this object may be gone before the stores answer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ public:
     /// The same for a run, which must not start on a program whose commands cannot be read: a
     /// script file that is missing ends the task with a ScriptParseError naming its path.
     QCoro::Task<QList<InteractableCommandPtr>> callForRun(Program program) const;
+    /// callForRun for each of the programs, by program id: the stored commands of all of them
+    /// come from one read, each script is parsed in the order of the list.
+    QCoro::Task<QHash<QString, QList<InteractableCommandPtr>>> callForRun(
+        QList<Program> programs) const;
 
 private:
     QCoro::Task<QList<InteractableCommandPtr>> load(Program program, bool forRun) const;

@@ -7,10 +7,12 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "core/data/database/database_error.h"
 #include "core/data/database/invalid_data_error.h"
 #include "core/data/database/main_database.h"
+#include "core/data/models/interactable_command.h"
 #include "support/older_catalogue.h"
 #include "unit/core/data/catalogue_test_support.h"
 
@@ -185,10 +187,12 @@ TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
         };
         const auto before = everyRow();
 
-        if (readAhead) db().prefetchAllCommandsByProgram();
-        const QHash<QString, QList<InteractableCommandPtr>> commands =
-            db().selectAllCommandNodesByProgram();
-        EXPECT_EQ(commands.value(QStringLiteral("p1")).size(), 5);
+        if (readAhead) db().prefetchCommandCounts();
+        EXPECT_EQ(db().countCommandsByProgram().value(QStringLiteral("p1")), 5);
+        EXPECT_EQ(db().selectCommandsOfPrograms({QStringLiteral("p1")})
+                      .value(QStringLiteral("p1"))
+                      .size(),
+                  5);
         const QList<CommandExecute> executes = db().select(db().commandsExecuteTable());
         ASSERT_EQ(executes.size(), 2);
         EXPECT_EQ(executes[0],
@@ -318,7 +322,7 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
 
         for (int attempt = 0; attempt < 3; ++attempt) {
             // A reading ahead that opens the file first changes nothing of this.
-            if (attempt == 2) db().prefetchAllCommandsByProgram();
+            if (attempt == 2) db().prefetchCommandCounts();
             const std::string message =
                 thrownMessage([&] { (void)db().select(db().categories()); });
             EXPECT_NE(message.find(programDatabasePath().toStdString()), std::string::npos)
@@ -892,18 +896,12 @@ protected:
         for (const auto& command : commands) ids << command.id();
         return ids;
     }
-    /// The stored commands of every program, read as feed nodes.
+    /// The stored commands of the programs p and q, read together.
     QHash<QString, QList<BaseCommand>> commandsByProgram() {
-        QHash<QString, QList<BaseCommand>> byProgram;
-        const auto nodes = db().selectAllCommandNodesByProgram();
-        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
-            for (const InteractableCommandPtr& node : it.value()) {
-                EXPECT_FALSE(node->isSelected);
-                EXPECT_EQ(node->executionState, ExecutionState::idle);
-                byProgram[it.key()] << node->command;
-            }
-        }
-        return byProgram;
+        return db().selectCommandsOfPrograms({QStringLiteral("p"), QStringLiteral("q")});
+    }
+    static QHash<QString, qsizetype> counts(qsizetype p, qsizetype q) {
+        return {{QStringLiteral("p"), p}, {QStringLiteral("q"), q}};
     }
 };
 
@@ -917,53 +915,57 @@ TEST_F(CommandsByProgramTest, groupsEveryKindByProgramInIndexOrderWithTheKindRea
               (QStringList{QStringLiteral("m"), QStringLiteral("d")}));
     EXPECT_EQ(byProgram.value(QStringLiteral("p")).at(2).as<CommandCopy>()->sourceFile(),
               FileSystemEntity::directory(QStringLiteral("payload")));
+    // Only the programs asked for; none for none.
+    EXPECT_EQ(db().selectCommandsOfPrograms({QStringLiteral("q"), QStringLiteral("nobody")}).keys(),
+              QStringList{QStringLiteral("q")});
+    EXPECT_TRUE(db().selectCommandsOfPrograms({}).isEmpty());
+    // The count of each program is the number of its commands of every kind.
+    EXPECT_EQ(db().countCommandsByProgram(), counts(3, 2));
 }
 
 TEST_F(CommandsByProgramTest, eachNodeIsItsOwnObjectAndOutlivesTheRestOfItsList) {
     addCommands();
     InteractableCommandPtr kept;
     {
-        const auto nodes = db().selectAllCommandNodesByProgram();
-        const auto& program = nodes[QStringLiteral("p")];
-        ASSERT_EQ(program.size(), 3);
-        program[1]->isSelected = true;
-        EXPECT_FALSE(program[0]->isSelected);
-        EXPECT_FALSE(program[2]->isSelected);
-        kept = program[2];
+        const auto nodes = makeCommandNodes(commandsByProgram().value(QStringLiteral("p")));
+        ASSERT_EQ(nodes.size(), 3);
+        nodes[1]->isSelected = true;
+        EXPECT_FALSE(nodes[0]->isSelected);
+        EXPECT_FALSE(nodes[2]->isSelected);
+        kept = nodes[2];
     }
     EXPECT_EQ(kept->command.id(), QStringLiteral("c"));
     EXPECT_EQ(kept->command.as<CommandCopy>()->sourceFile(),
               FileSystemEntity::directory(QStringLiteral("payload")));
 }
 
-TEST_F(CommandsByProgramTest, aReadingAheadGivesWhatAReadNowGives) {
+TEST_F(CommandsByProgramTest, aCountingAheadGivesWhatACountNowGivesOnce) {
     addCommands();
-    const auto now = commandsByProgram();
-    db().prefetchAllCommandsByProgram();
-    EXPECT_EQ(commandsByProgram(), now);
-    // It is given once: the next call reads again and sees what changed on disk since.
-    ASSERT_TRUE(QDir(QStringLiteral("payload")).removeRecursively());
-    EXPECT_EQ(
-        commandsByProgram().value(QStringLiteral("q")).at(1).as<CommandDelete>()->targetEntity(),
-        FileSystemEntity::file(QStringLiteral("payload")));
+    db().prefetchCommandCounts();
+    EXPECT_EQ(db().countCommandsByProgram(), counts(3, 2));
+    // It is given once: the next call counts again and sees what changed on disk since.
+    raw().execute(QStringLiteral("DELETE FROM commands_move"));
+    EXPECT_EQ(db().countCommandsByProgram(), counts(3, 1));
 }
 
-TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
+TEST_F(CommandsByProgramTest, aWriteAfterTheCountingAheadStartedIsNeverLost) {
     addCommands();
-    // Writes of each kind, each made while (or just after) a reading ahead runs: the write
-    // waits for the reading instead of failing on its lock, and the reading is then not used.
-    const QList<std::pair<const char*, std::function<void()>>> writes{
+    // Writes of each kind, each made while (or just after) a counting ahead runs: the write
+    // waits for the counting instead of failing on its lock, and the counting is then not used.
+    const QList<std::tuple<const char*, std::function<void()>, QHash<QString, qsizetype>>> writes{
         {"insert",
          [&] {
              db().insert(db().commandsMakeDir(),
                          CommandMakeDir(QStringLiteral("k2"), QStringLiteral("q"), 2,
                                         FileSystemEntity::directory(QStringLiteral("more"))));
-         }},
+         },
+         counts(3, 3)},
         {"delete",
          [&] {
              db().deleteWhere(db().commandsCopy(),
                               Where::equals(QStringLiteral("id"), QStringLiteral("c")));
-         }},
+         },
+         counts(2, 3)},
         {"transaction",
          [&] {
              db().transaction([&] {
@@ -972,14 +974,14 @@ TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
                                     QStringLiteral("k3"), QStringLiteral("p"), 9,
                                     FileSystemEntity::directory(QStringLiteral("last")))});
              });
-         }},
+         },
+         counts(3, 3)},
     };
-    for (const auto& [what, write] : writes) {
+    for (const auto& [what, write, expected] : writes) {
         SCOPED_TRACE(what);
-        db().prefetchAllCommandsByProgram();
+        db().prefetchCommandCounts();
         ASSERT_NO_THROW(write());
-        const auto afterWrite = commandsByProgram();
-        EXPECT_EQ(afterWrite, commandsByProgram()) << "the reading ahead was used";
+        EXPECT_EQ(db().countCommandsByProgram(), expected) << "the counting ahead was used";
     }
     const auto byProgram = commandsByProgram();
     EXPECT_EQ(idsOf(byProgram.value(QStringLiteral("p"))),
@@ -988,39 +990,40 @@ TEST_F(CommandsByProgramTest, aWriteAfterTheReadingAheadStartedIsNeverLost) {
               (QStringList{QStringLiteral("m"), QStringLiteral("d"), QStringLiteral("k2")}));
 }
 
-TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheReadAfterTheReadingAhead) {
+TEST_F(CommandsByProgramTest, aFileThatCannotBeOpenedFailsTheCountAfterTheCountingAhead) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
     {
         QFile file(databasePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("not a database\n").repeated(400));
     }
-    EXPECT_NO_THROW(db().prefetchAllCommandsByProgram());
-    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), DatabaseError);
+    EXPECT_NO_THROW(db().prefetchCommandCounts());
+    EXPECT_THROW((void)db().countCommandsByProgram(), DatabaseError);
 }
 
-TEST_F(CommandsByProgramTest, aReadingAheadOnAFileNotOpenedYetOpensItWithItsSchema) {
+TEST_F(CommandsByProgramTest, aCountingAheadOnAFileNotOpenedYetOpensItWithItsSchema) {
     // Nothing there yet: the worker makes the file and its tables; this connection then
     // opens after it and reads and writes as usual.
     closeDatabase();
     QDir(QStringLiteral("data")).removeRecursively();
-    db().prefetchAllCommandsByProgram();
-    EXPECT_TRUE(db().selectAllCommandNodesByProgram().isEmpty());
+    db().prefetchCommandCounts();
+    EXPECT_TRUE(db().countCommandsByProgram().isEmpty());
     db().insert(db().categories(), category(QStringLiteral("c"), QStringLiteral("Tools")));
     EXPECT_EQ(db().select(db().categories()).size(), 1);
     EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
 }
 
-TEST_F(CommandsByProgramTest, aReadingAheadThatFailsLeavesTheErrorToTheRead) {
+TEST_F(CommandsByProgramTest, aCountReadsNoCommandAndAReadStillFailsOnARowItCannotRead) {
     addCommands();
     raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = 'not json'"));
-    db().prefetchAllCommandsByProgram();
-    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), InvalidDataError);
-    EXPECT_THROW((void)db().selectCommandsOfProgram(QStringLiteral("p")), InvalidDataError);
-    // Also when the worker opened the file itself and only its reading failed.
-    closeDatabase();
-    db().prefetchAllCommandsByProgram();
-    EXPECT_THROW((void)db().selectAllCommandNodesByProgram(), InvalidDataError);
+    for (const bool workerOpens : {false, true}) {
+        SCOPED_TRACE(workerOpens ? "the worker opened the file" : "this connection had it open");
+        if (workerOpens) closeDatabase();
+        db().prefetchCommandCounts();
+        EXPECT_EQ(db().countCommandsByProgram(), counts(3, 2));
+        EXPECT_THROW((void)commandsByProgram(), InvalidDataError);
+        EXPECT_THROW((void)db().selectCommandsOfProgram(QStringLiteral("p")), InvalidDataError);
+    }
     raw().execute(QStringLiteral("UPDATE commands_execute_table SET arguments = '[]'"));
     EXPECT_EQ(idsOf(db().selectCommandsOfProgram(QStringLiteral("p"))),
               (QStringList{QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("c")}));

@@ -5,6 +5,8 @@
 #include "core/async/concat_streams.h"
 #include "core/data/data_sources/command_local_persistent_data_source.h"
 #include "core/data/data_sources/script_file_local_data_source.h"
+#include "core/data/database/main_database.h"
+#include "core/data/database/native_database.h"
 #include "core/providers/data_source_providers.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
 #include "features/management/presentation/viewmodels/feed_controller.h"
@@ -26,8 +28,8 @@ std::string describe(const FeedTree& tree) {
         QString line = category->category.categoryName() + (category->isSelected ? "*" : "") + ":";
         for (const auto& program : category->programs) {
             line += " " + program->program.name() + (program->isSelected ? "*" : "");
-            if (!program->commands.isEmpty())
-                line += QStringLiteral("(%1)").arg(program->commands.size());
+            if (program->commandCount > 0)
+                line += QStringLiteral("(%1)").arg(program->commandCount);
             if (!program->commandsError.isEmpty()) line += "!";
         }
         lines << line;
@@ -118,6 +120,95 @@ private:
     Subscription m_trees;
     Subscription m_keepController;
 };
+
+/// The statements run to their end on any connection while it lives, by what they read.
+class StatementCounter {
+public:
+    StatementCounter() {
+        counts() = {};
+        NativeDatabase::setStatementDoneHook(&StatementCounter::count);
+    }
+    ~StatementCounter() { NativeDatabase::setStatementDoneHook(nullptr); }
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+
+    struct Counts {
+        int programReads = 0;
+        int commandReads = 0;
+        int scriptFileReads = 0;
+        int all = 0;
+    };
+    static Counts& counts() {
+        static Counts c;
+        return c;
+    }
+
+private:
+    static void count(const char* sql) {
+        const QString text = QString::fromUtf8(sql);
+        Counts& c = counts();
+        ++c.all;
+        if (!text.startsWith(QLatin1String("SELECT"))) return;
+        if (text.contains(QLatin1String("FROM \"programs\""))) ++c.programReads;
+        if (text.contains(QLatin1String("FROM \"commands_"))) ++c.commandReads;
+        if (text.contains(QLatin1String("FROM \"script_files\""))) ++c.scriptFileReads;
+    }
+};
+
+TEST_F(FeedTest, aTickAmongTenThousandProgramsReadsTheProgramRowsOnceAndNoCommand) {
+    constexpr int kPrograms = 10000;
+    auto database = container->read(mainDatabaseProvider);
+    QList<Category> categories;
+    for (int c = 0; c < 200; ++c)
+        categories << Category(QStringLiteral("c%1").arg(c), QStringLiteral("C%1").arg(c));
+    QList<Program> programs;
+    QList<CommandMakeDir> commands;
+    for (int p = 0; p < kPrograms; ++p) {
+        const QString id = QStringLiteral("p%1").arg(p);
+        programs << test::program(id, QStringLiteral("c%1").arg(p % 200), id);
+        for (int i = 0; i < 3; ++i) commands << test::makeDirAt(id + QString::number(i), id, i);
+    }
+    database->transaction([&] {
+        database->insertAll(database->categories(), categories);
+        database->insertAll(database->programs(), programs);
+        database->insertAll(database->commandsMakeDir(), commands);
+    });
+    waitForMap(200);
+    nextTree();
+    ASSERT_EQ(trees.back().size(), 200);
+    ASSERT_EQ(trees.back().front()->programs.size(), kPrograms / 200);
+    EXPECT_EQ(trees.back().front()->programs.front()->commandCount, 3);
+
+    const struct {
+        const char* what;
+        std::function<void()> tick;
+        std::function<bool(const FeedTree&)> shown;
+    } ticks[] = {
+        {"a program", [&] { controller()->onProgramInteraction("p200", "c0", true); },
+         [](const FeedTree& tree) { return tree.front()->programs[1]->isSelected; }},
+        {"a category", [&] { controller()->onCategoryInteraction("c1", true); },
+         [](const FeedTree& tree) {
+             return tree[1]->isSelected && tree[1]->programs.back()->isSelected;
+         }},
+        {"a program off again", [&] { controller()->onProgramInteraction("p200", "c0", false); },
+         [](const FeedTree& tree) { return !tree.front()->programs[1]->isSelected; }},
+    };
+    for (const auto& tick : ticks) {
+        SCOPED_TRACE(tick.what);
+        test::drainEvents();
+        const StatementCounter counter;
+        const auto seen = trees.size();
+        tick.tick();
+        ASSERT_TRUE(processEventsUntil([&] { return trees.size() > seen; }));
+        test::drainEvents();
+        EXPECT_TRUE(tick.shown(trees.back()));
+        EXPECT_EQ(trees.back().front()->programs.front()->commandCount, 3);
+        const auto& counts = StatementCounter::counts();
+        EXPECT_LE(counts.programReads, 1);
+        EXPECT_EQ(counts.commandReads, 0);
+        EXPECT_EQ(counts.scriptFileReads, 0);
+    }
+}
 
 TEST_F(FeedTest, anEmptyCatalogueGivesAnEmptyTreeAndMap) {
     EXPECT_EQ(nextTree(), "");

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/navigation/router.h"
@@ -120,18 +121,35 @@ void InstallationScreenViewModel::declineAbort() {
 }
 
 void InstallationScreenViewModel::listenTo(const Stream<FeedTree>& stream) {
+    m_statesPending = false;
     m_runSubscription = stream.listen(StreamObserver<FeedTree>{
         [this](const FeedTree& snapshot) {
-            m_tree->show(snapshot);
-            updateProgress();
+            if (!m_tree->shows(snapshot)) {
+                m_statesPending = false;
+                m_tree->show(snapshot);
+                updateProgress();
+                return;
+            }
+            // The nodes shown changed in place: the rows are brought up to date once each time
+            // the event loop turns, not once per step (a run of quick commands makes many steps
+            // before anything is drawn).
+            if (std::exchange(m_statesPending, true)) return;
+            QTimer::singleShot(0, this, [this] { showPendingStates(); });
         },
         // The error is shown from the controller; the tree keeps its last states.
-        [](const std::exception_ptr&) {},
-        {}});
+        [this](const std::exception_ptr&) { showPendingStates(); },
+        [this] { showPendingStates(); }});
+}
+
+void InstallationScreenViewModel::showPendingStates() {
+    if (!std::exchange(m_statesPending, false)) return;
+    m_tree->refresh();
+    updateProgress();
 }
 
 void InstallationScreenViewModel::showTreeState() {
     // The run's last changes (an abort's) come without a snapshot: look again on each change.
+    m_statesPending = false;
     m_tree->refresh();
     updateProgress();
     Q_EMIT stateChanged();

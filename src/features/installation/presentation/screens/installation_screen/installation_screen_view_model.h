@@ -89,6 +89,8 @@ Q_SIGNALS:
 
 private:
     void listenTo(const Stream<FeedTree>& stream);
+    /// Shows the states of the tree's nodes now, if a look is still pending.
+    void showPendingStates();
     void showTreeState();
     void updateProgress();
     /// Whether the run has ended, or never started: nothing is left to cancel.
@@ -104,6 +106,8 @@ private:
     Subscription m_runSubscription;
     /// Leaves the page when it is shown again after the countdown ended elsewhere.
     QMetaObject::Connection m_leaveWhenShown;
+    /// A snapshot of the tree shown came since the rows were last brought up to date.
+    bool m_statesPending = false;
     double m_progress = 0.0;
     InstallStatus m_status = InstallStatus::ongoing;
     std::optional<int> m_secondsBeforeEnd;

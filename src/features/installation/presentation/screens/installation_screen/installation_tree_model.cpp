@@ -141,12 +141,16 @@ QString InstallationTreeModel::failureText(const InstallFailure& failure,
     return translator.tr(QStringLiteral("installFailure.unknown"));
 }
 
-void InstallationTreeModel::show(const FeedTree& snapshot) {
-    bool same = snapshot.size() == m_tree.size();
-    for (qsizetype i = 0; same && i < snapshot.size(); ++i) {
-        same = snapshot.at(i) == m_tree.at(i);
+bool InstallationTreeModel::shows(const FeedTree& snapshot) const {
+    if (m_nodes.empty() || snapshot.size() != m_tree.size()) return false;
+    for (qsizetype i = 0; i < snapshot.size(); ++i) {
+        if (snapshot.at(i) != m_tree.at(i)) return false;
     }
-    if (!same || m_nodes.empty()) {
+    return true;
+}
+
+void InstallationTreeModel::show(const FeedTree& snapshot) {
+    if (!shows(snapshot)) {
         rebuild(snapshot);
         return;
     }

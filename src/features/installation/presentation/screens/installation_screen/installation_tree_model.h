@@ -32,6 +32,8 @@ public:
     /// Shows snapshot. Other category nodes than the ones shown bring the rows to the new
     /// tree; the same nodes update the rows whose state changed.
     void show(const FeedTree& snapshot);
+    /// Whether snapshot holds the category nodes shown (so that show() only looks again).
+    [[nodiscard]] bool shows(const FeedTree& snapshot) const;
     /// Looks again at the nodes shown, for state changes the run made without a snapshot.
     void refresh();
     /// Whether the run has stopped on an error, so that nothing shown is still under way.

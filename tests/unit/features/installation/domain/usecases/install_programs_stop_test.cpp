@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <thread>
 
 #include "features/installation/domain/command_executor/executors/command_executor_copy.h"
 #include "features/installation/domain/command_executor/executors/command_executor_delete.h"
@@ -24,6 +25,41 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kStep = 5ms;
+
+/// Makes the folder after a short wait, finishing at once as far as the event loop can tell.
+class SlowMakeDir : public CommandExecutorMakeDir {
+public:
+    QCoro::Task<InstallResult<CommandMakeDir>> call(CommandMakeDir command) override {
+        std::this_thread::sleep_for(2ms);
+        return CommandExecutorMakeDir::call(std::move(command));
+    }
+};
+
+TEST(InstallProgramsStopTest, aLongRunOfQuickCommandsStillHearsAStopWhileItRuns) {
+    vantrel::test::ScopedWorkingDirectory cwd;
+    auto copy = std::make_shared<CommandExecutorCopy>();
+    auto remove = std::make_shared<CommandExecutorDelete>();
+    InstallProgramsUsecase usecase(
+        CommandCoordinator::defaultExecutors(
+            copy, remove, std::make_shared<CommandExecutorExecute>(300ms),
+            std::make_shared<SlowMakeDir>(), std::make_shared<CommandExecutorMove>(copy, remove)),
+        0ms);
+    QStringList folders;
+    for (int i = 0; i < 500; ++i) folders << QStringLiteral("f%1").arg(i);
+    const FeedTree tree = makeTree({{"A", {{"p1", folders}}}});
+    // The stop is asked through the event loop, as the abort button and an interrupt do.
+    QTimer::singleShot(30ms, [&] { usecase.stopNow(); });
+    const RunRecord record = recordRun(usecase.call(tree));
+
+    ASSERT_TRUE(record.done);
+    int made = 0;
+    for (const QString& folder : folders) made += QDir(folder).exists() ? 1 : 0;
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, folders.size()) << "the stop was heard only after the last command";
+    EXPECT_EQ(tree.first()->programs.first()->executionState, ExecutionState::aborted);
+    EXPECT_EQ(tree.first()->programs.first()->commands.last()->executionState,
+              ExecutionState::idle);
+}
 
 #ifndef Q_OS_WIN
 

@@ -213,6 +213,48 @@ TEST_F(InstallationScreenTest, aRunShowsEachCommandsOutcomeThenCountsDownAndRetu
 }
 #endif
 
+TEST_F(InstallationScreenTest, quickCommandsReachTheRowsOncePerTurnOfTheEventLoop) {
+    // 60 folders made one after the other without waiting: the run's many snapshots between
+    // two turns of the event loop change each row once, to what it ends as.
+    harness.container().set(installationTimingsProvider, InstallationTimings{300ms, 120ms});
+    QList<BaseCommand> commands;
+    for (int i = 0; i < 30; ++i) {
+        commands << CommandMakeDir("", "a", i, FileSystemEntity::directory(QString("a/%1").arg(i)));
+    }
+    addProgram("a", "A", commands);
+    QList<BaseCommand> more;
+    for (int i = 0; i < 30; ++i) {
+        more << CommandMakeDir("", "b", i, FileSystemEntity::directory(QString("b/%1").arg(i)));
+    }
+    addProgram("b", "B", more);
+    tick({"a", "b"});
+
+    harness.container().read(routerProvider)->push(route_paths::installation);
+    ASSERT_TRUE(waitFor([&] { return viewModel() != nullptr; }));
+    // Watched from before the run starts: its rows come with its first snapshot, and the
+    // rest of the run follows in the same stretch, before the event loop turns again.
+    const InstallationTreeModel& tree = viewModel()->treeModel();
+    QHash<int, int> changes;
+    QObject::connect(&tree, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& top, const QModelIndex& bottom) {
+                         for (int row = top.row(); row <= bottom.row(); ++row) ++changes[row];
+                     });
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+    ASSERT_EQ(tree.count(), 63);
+
+    int commandRows = 0;
+    for (int row = 0; row < tree.count(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(stateAt(row), "executed");
+        if (tree.valueAt(row, "nodeKind").toString() != "command") continue;
+        ++commandRows;
+        EXPECT_EQ(changes.value(row), 1);
+    }
+    EXPECT_EQ(commandRows, 60);
+    EXPECT_EQ(item("installationProgress").property("value").toDouble(), 100.0);
+    EXPECT_TRUE(QFileInfo("b/29").isDir());
+}
+
 /// Commands that take long enough for a user to press the buttons in between.
 QList<BaseCommand> slowCommands(const QString& programId, int count) {
     QList<BaseCommand> commands;

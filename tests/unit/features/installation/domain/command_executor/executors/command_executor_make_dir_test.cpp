@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/async/blocking_wait.h"
@@ -58,6 +59,37 @@ TEST_F(CommandExecutorMakeDirTest, aPathTakenByAFileFailsTheCommandWithTheSystem
         EXPECT_FALSE(failure->reason().isEmpty());
     }
     EXPECT_EQ(readFile("taken"), "a file");
+}
+
+TEST_F(CommandExecutorMakeDirTest, whatStandsAtThePathOrAboveItDecides) {
+    ASSERT_TRUE(QDir().mkpath("there"));
+    writeFile("file", "a file");
+    struct Case {
+        const char* path;
+        bool made;
+    };
+    QList<Case> cases{
+        {"there/new", true},    {"there/with space, comma", true},
+        {"there/slash/", true}, {"there/new/deeper/still", true},
+        {"there/new", true},  // again: there already
+        {"file/below", false},
+    };
+#ifdef Q_OS_UNIX
+    ASSERT_TRUE(QFile::link("there", "to-folder"));
+    ASSERT_TRUE(QFile::link("file", "to-file"));
+    ASSERT_TRUE(QFile::link("nowhere", "dangling"));
+    cases << Case{"to-folder", true} << Case{"to-folder/inside", true} << Case{"to-file", false}
+          << Case{"dangling", false};
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result = makeDir(c.path);
+        EXPECT_EQ(result.isSuccess(), c.made);
+        if (c.made) EXPECT_TRUE(QFileInfo(c.path).isDir());
+    }
+    EXPECT_TRUE(QFileInfo("there/inside").isDir());  // made through the link
+    EXPECT_EQ(readFile("file"), "a file");
+    EXPECT_FALSE(QFileInfo::exists("nowhere"));
 }
 
 TEST_F(CommandExecutorMakeDirTest, theEmptyPathIsTheWorkingFolderWhichIsThere) {
