@@ -224,12 +224,16 @@ class Walker:
             except Exception:
                 continue
             names.add(name)
-            # Scroll bars never take the keyboard focus here; screen readers name them by their
-            # orientation.
-            if role == self.pyatspi.ROLE_SCROLL_BAR or not (focusable or role in self.interactive):
+            # Qt offers every item the focus action, texts included: the controls are those of an
+            # interactive role, and a focusable item of no known role at all. Scroll bars never
+            # take the keyboard focus here; screen readers name them by their orientation.
+            if role == self.pyatspi.ROLE_SCROLL_BAR:
                 continue
-            if role in self.unknown:
+            if role in self.unknown and focusable:
                 self.problems.append(f"{page}: a control with an unknown role named '{name}'")
+                continue
+            if role not in self.interactive:
+                continue
             if not name:
                 self.problems.append(f"{page}: a {node.getRoleName()} without a name")
         for name in expected:
@@ -255,8 +259,9 @@ class Walker:
             return None
 
     def act(self, name, role=None, prefix=False):
-        """Runs the first action (press, toggle) of the control named name; a text of the same
-        name beside it (a switch's label) offers none and is passed over."""
+        """Uses the control named name as a screen reader user does: it is given the focus
+        through its action and pressed with the Space key (a text of the same name beside a
+        control is passed over)."""
         def usable():
             for node in self.nodes():
                 try:
@@ -267,21 +272,23 @@ class Walker:
                         continue
                     action = node.queryAction()
                     names = [action.getName(i) for i in range(action.nActions)]
-                    # Pressed as a click would (a check box too: pressing it ticks it as a
-                    # user does); a text only offers focus.
-                    for wanted in ("Press", "Toggle"):
-                        if wanted in names:
-                            return action, names.index(wanted)
+                    if "Toggle" in names or "Press" in names:
+                        return action, names
                 except Exception:
                     pass
             return None
         try:
-            action, index = wait_for(usable, 10, f"a control named '{name}' to use")
+            action, names = wait_for(usable, 10, f"a control named '{name}' to use")
         except TimeoutError:
             self.problems.append(f"no control named '{name}' to use")
             return False
-        action.doAction(index)
-        time.sleep(0.5)
+        if "SetFocus" in names:
+            action.doAction(names.index("SetFocus"))
+            time.sleep(0.3)
+            self.pyatspi.Registry.generateKeyboardEvent(0x20, None, self.pyatspi.KEY_SYM)
+        else:
+            action.doAction(names.index("Press") if "Press" in names else names.index("Toggle"))
+        time.sleep(0.6)
         return True
 
     def run(self):
@@ -336,8 +343,9 @@ class Walker:
         # The installation page and its dialog.
         self.act("Slow game", p.ROLE_CHECK_BOX)
         self.act(t("Install 1 program", "Instalar 1 programa"))
-        status = self.find(t("Installing", "Instalando"), prefix=True, timeout=15)
-        if status is None or status.getRole() != p.ROLE_STATUS_BAR:
+        status = self.find(t("Installing:", "Instalando:"), p.ROLE_STATUS_BAR, prefix=True,
+                           timeout=15)
+        if status is None:
             self.problems.append("installation: no status bar saying the run is under way")
         self.check_page("installation", [t("Pause", "Pausar"), t("Abort", "Detener"), back,
                                          t("Installation progress",

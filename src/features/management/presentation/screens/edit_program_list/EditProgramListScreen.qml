@@ -109,8 +109,10 @@ Page {
                 Accessible.name: Localization.text("edit")
                 anchors.verticalCenter: parent.verticalCenter
                 checked: page.viewModel.editMode
-                onToggled: {
-                    page.viewModel.editMode = checked;
+                // Whatever changed it (a click, Space, a screen reader's toggle action).
+                onCheckedChanged: {
+                    if (checked !== page.viewModel.editMode)
+                        page.viewModel.editMode = checked;
                     checked = Qt.binding(() => page.viewModel.editMode);
                 }
             }

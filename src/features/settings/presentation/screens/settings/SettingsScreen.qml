@@ -66,7 +66,11 @@ Page {
                     objectName: "backgroundSwitch"
                     Accessible.name: Localization.text("settingsBackgroundTitle")
                     checked: page.backgroundModel.showBackgroundImage
-                    onToggled: page.backgroundModel.setShowBackgroundImage(checked)
+                    // Whatever changed it (a click, Space, a screen reader's toggle action).
+                    onCheckedChanged: {
+                        if (checked !== page.backgroundModel.showBackgroundImage)
+                            page.backgroundModel.setShowBackgroundImage(checked);
+                    }
                 }
 
                 SettingActionWidget {
