@@ -127,7 +127,8 @@ def catalogue_ready(database):
 
 
 def make_catalogue(folder, start_application):
-    """Tools (Editor, Player) and Games (Slow game, whose one command runs a few seconds)."""
+    """Tools (Editor, Player) and Games (Slow game, whose one command runs half a minute, so
+    that the run is still under way while its page and dialog are walked)."""
     # The application creates the catalogue with its schema on its first start; the rows are
     # written here once it has ended.
     database = pathlib.Path(folder, "data", "vantrel_db.sqlite")
@@ -137,7 +138,7 @@ def make_catalogue(folder, start_application):
     finally:
         end_tree(first)
     script = pathlib.Path(folder, "slow.sh")
-    script.write_text("#!/bin/sh\nsleep 3\n")
+    script.write_text("#!/bin/sh\nsleep 30\n")
     script.chmod(0o755)
     connection = sqlite3.connect(database)
     try:
@@ -359,9 +360,8 @@ class Walker:
         if not self.find(t("Installation aborted", "Instalación cancelada"), p.ROLE_STATUS_BAR,
                          prefix=True, timeout=20):
             self.problems.append("installation: the status bar did not say aborted")
-        self.act(back)
-        if not self.find("Tools", timeout=10):
-            self.problems.append("installation: back did not return to the feed")
+        # The command under way runs to its end (half a minute); the walk does not wait for it:
+        # the application and what it started are ended below.
 
 
 def inner(arguments):

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QTest>
+#include <cmath>
 
 #include "core/async/blocking_wait.h"
 #include "core/navigation/router.h"
@@ -197,6 +198,27 @@ TEST(FeedLayout, categoryAndProgramCheckBoxesShareOneColumnAtEveryWidth) {
                 << row << " at " << size.width() << " px";
         EXPECT_NEAR(indicatorX("categoryHeader_games", "categoryCheckBox"), category, 0.5);
     }
+}
+
+TEST_F(FeedKeyboard, theDisabledInstallLabelIsDrawnReadable) {
+    QQuickItem* button = shown("installButton");
+    ASSERT_FALSE(button->isEnabled());
+    auto* label = button->property("contentItem").value<QQuickItem*>();
+    auto* background = button->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(label && background);
+    // Drawn at full strength (the style would fade it), in a colour that reads on its grey.
+    EXPECT_EQ(label->opacity(), 1.0);
+    EXPECT_EQ(button->opacity(), 1.0);
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double text = luminance(label->property("color").value<QColor>());
+    const double ground = luminance(background->property("color").value<QColor>());
+    EXPECT_GE((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05), 4.5);
 }
 
 TEST(FeedLayout, theEmptyFeedMessageFitsANarrowWindowOverAPicture) {

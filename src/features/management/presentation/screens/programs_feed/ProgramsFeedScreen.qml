@@ -197,6 +197,8 @@ Item {
         contentItem: Label {
             text: installButton.text
             color: installButton.enabled ? Theme.textOnAccent : Theme.disabledAccentText
+            // The style fades a disabled label to near invisibility; this one stays readable.
+            opacity: 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 14
