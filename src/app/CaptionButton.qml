@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantrel
 
 // One window button of the title bar; the close button turns red under the pointer.
 ToolButton {
@@ -14,15 +15,15 @@ ToolButton {
     icon.source: iconSource
     icon.width: 10
     icon.height: 10
-    icon.color: closeStyle && hovered ? "white" : "#1a1a1a"
+    icon.color: closeStyle && hovered ? Theme.textOnClose : Theme.captionIcon
 
     background: Rectangle {
         color: {
             if (!root.hovered)
-                return "transparent";
+                return Theme.transparent;
             if (root.closeStyle)
-                return root.pressed ? "#c8463c" : "#c42b1c";
-            return root.pressed ? "#0f000000" : "#09000000";
+                return root.pressed ? Theme.closePressed : Theme.closeHover;
+            return root.pressed ? Theme.captionPressed : Theme.captionHover;
         }
     }
 }

@@ -16,8 +16,14 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(440, parent.width - 48)
     modal: true
+    focus: true
     closePolicy: root.guard.stopping ? Popup.NoAutoClose : Popup.CloseOnEscape
     title: Localization.text("close_during_installation")
+
+    DialogFocus {
+        dialog: root
+        initialItem: noButton
+    }
 
     contentItem: Label {
         objectName: "closeDuringInstallationMessage"
@@ -30,6 +36,8 @@ Dialog {
         enabled: !root.guard.stopping
 
         Button {
+            id: noButton
+
             objectName: "closeDuringInstallationNo"
             text: Localization.text("no")
             onClicked: root.reject()

@@ -14,9 +14,9 @@ ApplicationWindow {
     flags: Qt.Window | Qt.FramelessWindowHint
     // The linter of Qt 6.4 has no type for the locale property.
     locale: Qt.locale(app.localeName) // qmllint disable type
-    color: "#f3f3f3"
+    color: Theme.windowBackground
     Universal.theme: Universal.Light
-    Universal.accent: Universal.Cobalt
+    Universal.accent: Theme.accent
 
     // Set once a run in progress has been stopped for closing: the next close goes through.
     property bool closeConfirmed: false
@@ -66,6 +66,10 @@ ApplicationWindow {
     WindowResizeArea {
         anchors.fill: parent
         window: window
+    }
+
+    FocusRing {
+        control: window.activeFocusControl
     }
 
     CloseDuringInstallationDialog {

@@ -15,6 +15,7 @@ Item {
 
     ToolButton {
         objectName: "settingsAction"
+        Accessible.name: Localization.text("settings")
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 8

@@ -6,6 +6,7 @@ Page {
     id: page
 
     objectName: "placeholderPage"
+    Accessible.name: page.title
     background: null
 
     header: Label {

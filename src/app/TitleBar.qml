@@ -21,6 +21,7 @@ Item {
 
         ToolButton {
             objectName: "backButton"
+            Accessible.name: Localization.text("back")
             Layout.leftMargin: 5
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40

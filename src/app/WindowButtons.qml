@@ -14,18 +14,21 @@ Row {
 
     CaptionButton {
         objectName: "minimizeButton"
+        Accessible.name: Localization.text("windowMinimize")
         iconSource: Icons.minimize
         onClicked: root.window.showMinimized()
     }
 
     CaptionButton {
         objectName: "maximizeButton"
+        Accessible.name: Localization.text(root.maximized ? "windowRestore" : "windowMaximize")
         iconSource: root.maximized ? Icons.restore : Icons.maximize
         onClicked: root.maximized ? root.window.showNormal() : root.window.showMaximized()
     }
 
     CaptionButton {
         objectName: "closeButton"
+        Accessible.name: Localization.text("windowClose")
         iconSource: Icons.close
         closeStyle: true
         onClicked: root.window.close()

@@ -12,7 +12,7 @@ Item {
     property string message
     property bool glass: false
 
-    implicitWidth: glass ? panel.width : Math.max(150, message.implicitWidth)
+    implicitWidth: glass ? 533 : Math.max(150, message.implicitWidth)
     implicitHeight: glass ? panel.height : content.implicitHeight
 
     Rectangle {
@@ -20,12 +20,14 @@ Item {
 
         objectName: "glassPanel"
         anchors.centerIn: parent
-        width: 533
-        height: 300
+        // 533 by 300 where there is room; narrower in a narrow window, and taller when the
+        // message needs it, so that the message is never cut.
+        width: root.width > 0 ? Math.min(533, root.width) : 533
+        height: Math.max(300, content.implicitHeight + 32)
         radius: 8
         visible: root.glass
-        color: "#c8ffffff"
-        border.color: "#40ffffff"
+        color: Theme.glassPanel
+        border.color: Theme.glassBorder
     }
 
     Column {

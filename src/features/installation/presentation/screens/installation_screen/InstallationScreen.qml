@@ -10,11 +10,32 @@ Page {
     id: page
 
     objectName: "installationScreen"
+    Accessible.name: Localization.text("installingPrograms")
+    // Tab follows the reading order: the header's controls before the body's.
+    Component.onCompleted: FocusOrder.placeBefore(page.header, page.contentItem)
 
     readonly property InstallationScreenViewModel viewModel: InstallationScreenViewModel {
         onCancelRequested: cancelDialog.open()
     }
     readonly property bool endedBadly: page.viewModel.aborted || page.viewModel.errorText !== ""
+    /// The run's state in a few words, shown under the progress bar.
+    readonly property string statusText: {
+        const vm = page.viewModel;
+        const percent = String(Math.round(vm.progress));
+        if (vm.errorText !== "")
+            return Localization.text("installationStatusStopped");
+        if (vm.ended)
+            return Localization.text(vm.aborted ? "installationStatusAborted" : "installationStatusFinished");
+        if (vm.aborted)
+            return Localization.text("installationStatusAborted");
+        return Localization.text(vm.paused ? "installationStatusPaused" : "installationStatusRunning", [percent]);
+    }
+    /// What a screen reader hears of the state: the words above and, once the run has ended,
+    /// the message of the bar that says what happens next.
+    readonly property string spokenStatus: {
+        const detail = errorLabel.visible ? errorLabel.text : countdownLabel.parent.visible ? countdownLabel.text : troubleLabel.parent.visible ? troubleLabel.text : "";
+        return detail !== "" ? page.statusText + ". " + detail : page.statusText;
+    }
 
     background: WallpaperWidget {}
 
@@ -79,11 +100,37 @@ Page {
 
         ProgressBar {
             objectName: "installationProgress"
+            Accessible.name: Localization.text("installationProgressName")
             Layout.fillWidth: true
             Layout.preferredHeight: 5
             from: 0
             to: 100
             value: page.viewModel.progress
+        }
+
+        // A screen reader hears the state from this status bar as it changes. (A text element
+        // would name its own role once accessibility starts, so the role sits on a holder.)
+        Item {
+            objectName: "installationStatus"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 8
+            implicitHeight: statusLabel.implicitHeight
+            Accessible.role: Accessible.StatusBar
+            Accessible.name: page.spokenStatus
+
+            Label {
+                id: statusLabel
+
+                objectName: "installationStatusText"
+                width: parent.width
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.textPrimary
+                text: page.statusText
+                Accessible.ignored: true
+            }
         }
 
         Rectangle {
@@ -95,8 +142,8 @@ Page {
             Layout.topMargin: 12
             implicitHeight: errorLabel.implicitHeight + 16
             radius: 4
-            color: "#fde7e9"
-            border.color: "#f1bbbc"
+            color: Theme.errorBackground
+            border.color: Theme.errorBorder
 
             Label {
                 id: errorLabel
@@ -107,7 +154,7 @@ Page {
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
-                color: "#a4262c"
+                color: Theme.errorText
                 text: Localization.text(page.viewModel.failedToStart ? "installationNotStarted" : "installationStoppedByError", [page.viewModel.errorText])
             }
         }
@@ -121,8 +168,8 @@ Page {
             Layout.topMargin: 12
             implicitHeight: restartLabel.implicitHeight + 16
             radius: 4
-            color: "#fff4ce"
-            border.color: "#f2d88f"
+            color: Theme.warningBackground
+            border.color: Theme.warningBorder
 
             Label {
                 id: restartLabel
@@ -133,7 +180,7 @@ Page {
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
-                color: "#7a5d00"
+                color: Theme.warningText
                 text: Localization.text("restartNeededMessage")
             }
         }
@@ -147,7 +194,7 @@ Page {
             Layout.topMargin: 8
             wrapMode: Text.Wrap
             font.pixelSize: 13
-            color: "#a4262c"
+            color: Theme.errorText
             text: Localization.text("reportNotWritten", [page.viewModel.reportWarning])
         }
 
@@ -165,6 +212,18 @@ Page {
             ScrollBar.vertical: ScrollBar {
                 objectName: "installationTreeScrollBar"
             }
+
+            // Over a background picture the tree lies on a light panel, so that the state
+            // colours keep their contrast whatever the picture.
+            Rectangle {
+                parent: tree
+                anchors.fill: parent
+                anchors.rightMargin: 16
+                z: -1
+                radius: Theme.radius
+                visible: page.background.visible
+                color: Theme.glassPanel
+            }
             delegate: InstallationTreeItemNodeWidget {
                 width: tree.width - 24
             }
@@ -175,7 +234,7 @@ Page {
             visible: page.viewModel.secondsLeft > 0
             Layout.fillWidth: true
             implicitHeight: countdownLabel.implicitHeight + 16
-            color: page.endedBadly ? "#d13438" : "#107c10"
+            color: page.endedBadly ? Theme.danger : Theme.success
 
             Label {
                 id: countdownLabel
@@ -185,7 +244,7 @@ Page {
                 anchors.margins: 8
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
-                color: "white"
+                color: Theme.textOnStatus
                 font.pixelSize: 14
                 text: Localization.text(page.viewModel.errorText !== "" ? "installationEndedWithErrorMessage" : "installationFinishedMessage", [String(page.viewModel.secondsLeft)])
             }
@@ -196,7 +255,7 @@ Page {
             visible: page.viewModel.endedWithTrouble
             Layout.fillWidth: true
             implicitHeight: troubleLabel.implicitHeight + 16
-            color: page.endedBadly ? "#d13438" : "#ca5010"
+            color: page.endedBadly ? Theme.danger : Theme.caution
 
             Label {
                 id: troubleLabel
@@ -206,7 +265,7 @@ Page {
                 anchors.margins: 8
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
-                color: "white"
+                color: Theme.textOnStatus
                 font.pixelSize: 14
                 text: Localization.text(page.viewModel.failedToStart ? "installationNotStartedStays" : page.viewModel.errorText !== "" ? "installationEndedWithErrorStays" : page.viewModel.aborted ? "installationAbortedStays" : "installationEndedWithFailuresStays")
             }

@@ -23,6 +23,7 @@ Pane {
 
         WrappingComboBox {
             objectName: "commandKindCombo"
+            Accessible.name: Localization.text("commandKindLabel")
             Layout.fillWidth: true
             enabled: !root.viewModel.editing
             model: [Localization.text("commandNames.execute"), Localization.text("commandNames.copy"), Localization.text("commandNames.delete"), Localization.text("commandNames.move"), Localization.text("commandNames.makedir")]
@@ -64,7 +65,7 @@ Pane {
             text: Localization.text("cancelCommandEditing")
             contentItem: Label {
                 text: Localization.text("cancelCommandEditing")
-                color: "white"
+                color: Theme.textOnDanger
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
@@ -72,7 +73,7 @@ Pane {
             background: Rectangle {
                 implicitHeight: 32
                 radius: 4
-                color: cancelButton.down ? "#a4262c" : "#c42b1c"
+                color: cancelButton.down ? Theme.dangerPressed : Theme.danger
             }
             onClicked: root.viewModel.cancelEditing()
         }

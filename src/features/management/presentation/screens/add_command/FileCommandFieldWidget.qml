@@ -37,6 +37,7 @@ ColumnLayout {
 
             TextField {
                 objectName: "fieldInput"
+                Accessible.name: root.label
                 Layout.fillWidth: true
                 placeholderText: root.header ? "" : root.label
                 text: root.field ? root.field.text : ""
@@ -63,6 +64,7 @@ ColumnLayout {
             onClicked: root.field.openFilePicker(false)
             ToolTip.visible: hovered
             ToolTip.text: Localization.text("pickFile")
+            Accessible.name: Localization.text("pickFile")
         }
 
         Button {
@@ -75,6 +77,7 @@ ColumnLayout {
             onClicked: root.field.openFilePicker(true)
             ToolTip.visible: hovered
             ToolTip.text: Localization.text("pickFolder")
+            Accessible.name: Localization.text("pickFolder")
         }
     }
 }

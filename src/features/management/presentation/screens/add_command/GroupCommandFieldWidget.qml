@@ -26,6 +26,7 @@ ColumnLayout {
 
         Button {
             objectName: "addChildButton"
+            Accessible.name: Localization.text("addTo", [root.group ? root.group.groupLabel : ""])
             visible: root.group !== null
             flat: true
             icon.source: Icons.add
@@ -69,6 +70,7 @@ ColumnLayout {
 
             Button {
                 objectName: "removeChildButton"
+                Accessible.name: Localization.text("delete")
                 Layout.alignment: Qt.AlignTop
                 flat: true
                 icon.source: Icons.remove

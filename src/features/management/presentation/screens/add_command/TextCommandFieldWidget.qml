@@ -30,6 +30,7 @@ ColumnLayout {
 
         TextField {
             objectName: "fieldInput"
+            Accessible.name: root.label
             Layout.fillWidth: true
             placeholderText: root.header ? "" : root.label
             text: root.field ? root.field.text : ""

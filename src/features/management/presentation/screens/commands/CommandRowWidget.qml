@@ -38,9 +38,9 @@ AbstractButton {
 
     background: Rectangle {
         radius: 4
-        color: root.selected ? Qt.rgba(0, 0.47, 0.84, 0.08) : (root.hovered ? "#f0f0f0" : "#ffffff")
+        color: root.selected ? Theme.accentSubtle : (root.hovered ? Theme.rowHover : Theme.cardBackground)
         border.width: root.visualFocus ? 2 : 1
-        border.color: root.selected || root.visualFocus ? "#0078d4" : "#e5e5e5"
+        border.color: root.selected ? Theme.accentLine : Theme.rowBorder
     }
 
     contentItem: Item {
@@ -64,7 +64,7 @@ AbstractButton {
                 Layout.alignment: Qt.AlignVCenter
                 position: root.position
                 kindName: Localization.text(root.commandKind === "exec" ? "commandNames.execute" : "commandNames." + root.commandKind)
-                kindColor: root.commandKind === "copy" ? "#ca5010" : (root.commandKind === "move" ? "#c42b1c" : "#0078d4")
+                kindColor: root.commandKind === "copy" ? Theme.kindCopy : (root.commandKind === "move" ? Theme.kindMove : Theme.kindOther)
             }
 
             // The move buttons and the remove button, close together.
@@ -83,6 +83,7 @@ AbstractButton {
                     onClicked: root.moveRequested(-1)
                     ToolTip.visible: hovered
                     ToolTip.text: Localization.text("moveCommandUp")
+                    Accessible.name: Localization.text("moveCommandUp")
                 }
                 ToolButton {
                     objectName: "moveCommandDownButton"
@@ -96,6 +97,7 @@ AbstractButton {
                     onClicked: root.moveRequested(1)
                     ToolTip.visible: hovered
                     ToolTip.text: Localization.text("moveCommandDown")
+                    Accessible.name: Localization.text("moveCommandDown")
                 }
                 ToolButton {
                     objectName: "removeCommandButton"
@@ -108,6 +110,7 @@ AbstractButton {
                     onClicked: root.removeClicked()
                     ToolTip.visible: hovered
                     ToolTip.text: Localization.text("delete")
+                    Accessible.name: Localization.text("delete")
                 }
             }
         }

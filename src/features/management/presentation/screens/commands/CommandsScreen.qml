@@ -15,6 +15,7 @@ Page {
     signal commandPicked
 
     objectName: "commandsScreen"
+    Accessible.name: Localization.text("programActionsEditor")
     padding: standalone ? 24 : 0
     topPadding: standalone ? 4 : 0
     background: null
@@ -51,6 +52,7 @@ Page {
 
                 TextField {
                     objectName: "scriptPathField"
+                    Accessible.name: Localization.text("scriptPath")
                     Layout.fillWidth: true
                     placeholderText: Localization.text("scriptPath")
                     text: root.viewModel.scriptPathController ? root.viewModel.scriptPathController.text : ""
@@ -76,6 +78,7 @@ Page {
                 onClicked: root.viewModel.browseScript()
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.text("scriptPath")
+                Accessible.name: Localization.text("scriptPath")
             }
         }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantrel
 
 // A bold key with its value on the line below, so that the value has the whole width. A path
 // too long for it is shortened in the middle, where the start (the drive or folder) and the end
@@ -18,7 +19,7 @@ Column {
         text: root.key
         font.bold: true
         font.pixelSize: 12
-        color: Qt.rgba(0, 0, 0, 0.85)
+        color: Theme.textPrimary
         wrapMode: Text.Wrap
     }
 

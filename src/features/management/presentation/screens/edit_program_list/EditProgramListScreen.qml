@@ -9,6 +9,9 @@ Page {
     id: page
 
     objectName: "editProgramListScreen"
+    Accessible.name: Localization.text(page.viewModel.editMode ? "editProgramList" : "selectProgramsToInstall")
+    // Tab follows the reading order: the header's controls before the body's.
+    Component.onCompleted: FocusOrder.placeBefore(page.header, page.contentItem)
 
     readonly property EditProgramListViewModel viewModel: EditProgramListViewModel {}
     /// The question asked before unsaved input of the editor would be dropped.
@@ -103,10 +106,13 @@ Page {
             }
             Switch {
                 objectName: "editSwitch"
+                Accessible.name: Localization.text("edit")
                 anchors.verticalCenter: parent.verticalCenter
                 checked: page.viewModel.editMode
-                onToggled: {
-                    page.viewModel.editMode = checked;
+                // Whatever changed it (a click, Space, a screen reader's toggle action).
+                onCheckedChanged: {
+                    if (checked !== page.viewModel.editMode)
+                        page.viewModel.editMode = checked;
                     checked = Qt.binding(() => page.viewModel.editMode);
                 }
             }

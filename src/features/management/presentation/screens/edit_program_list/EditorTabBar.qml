@@ -42,18 +42,18 @@ RowLayout {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: tab.checked ? "#0067c0" : "#505050"
+                color: tab.checked ? Theme.accent : Theme.textSecondary
             }
             background: Rectangle {
                 implicitHeight: 36
-                color: tab.hovered && !tab.checked ? "#0a000000" : "transparent"
+                color: tab.hovered && !tab.checked ? Theme.subtleHover : Theme.transparent
 
                 Rectangle {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: tab.checked ? 3 : 1
-                    color: tab.checked ? "#0078d4" : "#d0d0d0"
+                    color: tab.checked ? Theme.accentLine : Theme.tabLine
                 }
             }
         }

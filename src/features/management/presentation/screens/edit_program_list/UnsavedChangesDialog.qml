@@ -15,8 +15,14 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(480, parent.width - 48)
     modal: true
+    focus: true
     closePolicy: root.viewModel.saving ? Popup.NoAutoClose : Popup.CloseOnEscape
     title: Localization.text("unsavedChanges.title")
+
+    DialogFocus {
+        dialog: root
+        initialItem: saveButton
+    }
 
     onClosed: {
         if (root.viewModel.asking && !root.viewModel.saving)
@@ -81,6 +87,8 @@ Dialog {
                 onClicked: root.viewModel.discard()
             }
             Button {
+                id: saveButton
+
                 objectName: "unsavedSaveButton"
                 width: Math.max(implicitWidth, 96)
                 enabled: !root.viewModel.saving

@@ -15,14 +15,20 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (Overlay.overlay ? Overlay.overlay.width : 420) - 32)
     closePolicy: Popup.CloseOnEscape
+    focus: true
 
     // The view model lives while the dialog is open, so each opening starts afresh.
     readonly property CategoryDialogViewModel viewModel: modelInstance.object as CategoryDialogViewModel
 
-    onOpened: nameField.forceActiveFocus()
     onRejected: {
         if (viewModel)
             viewModel.cancel();
+    }
+
+    // The name field takes the focus; Enter in it confirms.
+    DialogFocus {
+        dialog: root
+        initialItem: nameField
     }
 
     Instantiator {
@@ -44,6 +50,7 @@ Dialog {
             id: nameField
 
             objectName: "categoryNameField"
+            Accessible.name: Localization.text("newCategoryName")
             Layout.fillWidth: true
             placeholderText: Localization.text("newCategoryName")
             text: root.viewModel && root.viewModel.nameController ? root.viewModel.nameController.text : ""
@@ -59,7 +66,7 @@ Dialog {
             Layout.fillWidth: true
             visible: root.viewModel !== null && root.viewModel.hasFailure
             text: root.viewModel ? root.viewModel.failureText : ""
-            color: "#c42b1c"
+            color: Theme.errorText
             wrapMode: Text.Wrap
         }
     }

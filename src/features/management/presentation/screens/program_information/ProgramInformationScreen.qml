@@ -37,6 +37,7 @@ Pane {
 
             TextField {
                 objectName: "programNameField"
+                Accessible.name: Localization.text("programName")
                 Layout.fillWidth: true
                 placeholderText: Localization.text("programName")
                 text: root.viewModel.nameController ? root.viewModel.nameController.text : ""
@@ -57,6 +58,7 @@ Pane {
 
         TextField {
             objectName: "programDescriptionField"
+            Accessible.name: Localization.text("descriptionOptional")
             Layout.fillWidth: true
             placeholderText: Localization.text("descriptionOptional")
             text: root.viewModel.descriptionController ? root.viewModel.descriptionController.text : ""
@@ -85,6 +87,7 @@ Pane {
 
             Switch {
                 objectName: "forcedInstallSwitch"
+                Accessible.name: Localization.text("forced")
                 checked: root.viewModel.forcedInstall
                 onToggled: root.viewModel.setForcedInstall(checked)
             }
@@ -102,6 +105,7 @@ Pane {
 
             Switch {
                 objectName: "selectedByDefaultSwitch"
+                Accessible.name: Localization.text("installByDefault")
                 checked: root.viewModel.selectedByDefault
                 onToggled: root.viewModel.setSelectedByDefault(checked)
             }
@@ -109,6 +113,7 @@ Pane {
 
         WrappingComboBox {
             objectName: "storageTypeCombo"
+            Accessible.name: Localization.text("commandSourceLabel")
             Layout.fillWidth: true
             model: [Localization.text("commandSource.script"), Localization.text("commandSource.persistent")]
             currentIndex: root.viewModel.storageType
@@ -124,7 +129,7 @@ Pane {
             Layout.fillWidth: true
             visible: text !== ""
             text: root.viewModel.saveFailure
-            color: "#c42b1c"
+            color: Theme.errorText
             wrapMode: Text.Wrap
         }
 

@@ -28,13 +28,13 @@ Item {
             Layout.preferredHeight: 32
             visible: root.viewModel.categoriesState === "loading"
             radius: 4
-            color: "transparent"
-            border.color: "#c8c8c8"
+            color: Theme.transparent
+            border.color: Theme.fieldBorder
 
             Label {
                 anchors.centerIn: parent
                 text: "Loading"
-                color: "#606060"
+                color: Theme.textSecondary
             }
         }
 
@@ -43,7 +43,7 @@ Item {
             Layout.fillWidth: true
             visible: root.viewModel.categoriesState === "error"
             text: Localization.text("failureMessages.categoriesLoadFailed", [root.viewModel.categoriesErrorText])
-            color: "#c42b1c"
+            color: Theme.errorText
             wrapMode: Text.Wrap
         }
 
@@ -56,6 +56,7 @@ Item {
                 id: combo
 
                 objectName: "categoryCombo"
+                Accessible.name: Localization.text("category")
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 enabled: root.viewModel.categories.count > 0
@@ -78,6 +79,7 @@ Item {
                 onClicked: root.createCategoryRequested()
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.text("createCategory")
+                Accessible.name: Localization.text("createCategoryAction")
             }
         }
 
@@ -86,7 +88,7 @@ Item {
             Layout.fillWidth: true
             visible: root.viewModel.categoriesState === "data" && root.viewModel.categories.count === 0
             text: Localization.text("categoryNoneYet")
-            color: "#616161"
+            color: Theme.textSecondary
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }

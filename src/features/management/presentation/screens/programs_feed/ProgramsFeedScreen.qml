@@ -53,8 +53,8 @@ Item {
         visible: root.viewModel.actionError !== ""
         height: visible ? Math.max(actionErrorText.implicitHeight + 20, 44) : 0
         radius: 4
-        color: "#fde7e9"
-        border.color: "#f1bbbc"
+        color: Theme.errorBackground
+        border.color: Theme.errorBorder
 
         Label {
             id: actionErrorText
@@ -67,7 +67,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.viewModel.actionErrorKey !== "" ? Localization.text(root.viewModel.actionErrorKey, [root.viewModel.actionError]) : ""
             wrapMode: Text.Wrap
-            color: "#1a1a1a"
+            color: Theme.textPrimary
             font.pixelSize: 13
         }
 
@@ -134,6 +134,7 @@ Item {
                         onSelectionChanged: value => root.viewModel.setCategorySelected(categoryRow.entityId, value)
                         onEditClicked: root.viewModel.editCategory(categoryRow.entityId)
                         onDeleteClicked: root.openDeleteDialog(true, categoryRow.entityId, categoryRow.name)
+                        tabHandler: forward => root.tabFrom(categoryRow, categoryRow.index, forward)
                     }
                 }
             }
@@ -144,6 +145,7 @@ Item {
                 Item {
                     id: programRow
 
+                    required property int index
                     required property string entityId
                     required property string categoryId
                     required property string name
@@ -173,6 +175,7 @@ Item {
                         }
                         onSelectionChanged: value => root.viewModel.setProgramSelected(programRow.entityId, programRow.categoryId, value)
                         onDeleteClicked: root.openDeleteDialog(false, programRow.entityId, programRow.name)
+                        tabHandler: forward => root.tabFrom(programRow, programRow.index, forward)
                     }
                 }
             }
@@ -193,7 +196,9 @@ Item {
         text: Localization.plural("installSelectedPrograms", root.viewModel.selectedCount, [String(root.viewModel.selectedCount)])
         contentItem: Label {
             text: installButton.text
-            color: installButton.enabled ? "white" : "#0067c0"
+            color: installButton.enabled ? Theme.textOnAccent : Theme.disabledAccentText
+            // The style fades a disabled label to near invisibility; this one stays readable.
+            opacity: 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 14
@@ -201,9 +206,61 @@ Item {
         }
         background: Rectangle {
             radius: 4
-            color: !installButton.enabled ? "#e0e0e0" : installButton.down ? "#005a9e" : installButton.hovered ? "#106ebe" : "#0078d4"
+            color: !installButton.enabled ? Theme.disabledBackground : installButton.down ? Theme.accentPressed : installButton.hovered ? Theme.accentHover : Theme.accent
         }
         onClicked: root.viewModel.install()
+    }
+
+    // Tab and Shift+Tab walk the feed in reading order and scroll each row they reach into
+    // view. The list makes only the rows near the view, and not in list order, so the window's
+    // own focus chain cannot be followed from one row to the next.
+    function isInside(item: Item, container: Item): bool {
+        for (let p = item; p; p = p.parent) {
+            if (p === container)
+                return true;
+        }
+        return false;
+    }
+
+    // The controls of a row that Tab stops on, in order (a row holds at most a few).
+    function focusablesOf(row: Item) {
+        const found = [];
+        let next = row.nextItemInFocusChain(true);
+        for (let i = 0; i < 8 && next && root.isInside(next, row) && next !== found[0]; ++i) {
+            found.push(next);
+            next = next.nextItemInFocusChain(true);
+        }
+        return found;
+    }
+
+    /// Handles Tab (forward) or Shift+Tab from within the row at index; false leaves the key
+    /// to the window, which moves between the controls of that same row.
+    function tabFrom(row: Item, index: int, forward: bool): bool {
+        const focused = root.Window.activeFocusItem;
+        const next = focused ? focused.nextItemInFocusChain(forward) : null;
+        if (next && next !== focused && root.isInside(next, row))
+            return false;
+        const reason = forward ? Qt.TabFocusReason : Qt.BacktabFocusReason;
+        const step = forward ? 1 : -1;
+        for (let i = index + step; i >= 0 && i < list.count; i += step) {
+            list.positionViewAtIndex(i, ListView.Contain);
+            const other = list.itemAtIndex(i);
+            const items = other ? root.focusablesOf(other) : [];
+            if (items.length > 0) {
+                items[forward ? 0 : items.length - 1].forceActiveFocus(reason);
+                return true;
+            }
+        }
+        // Out of the list: on to the install button, or back to what comes before the feed.
+        let target = null;
+        if (forward)
+            target = installButton.visible && installButton.enabled ? installButton : installButton.nextItemInFocusChain(true);
+        else
+            target = list.nextItemInFocusChain(false);
+        if (!target)
+            return false;
+        target.forceActiveFocus(reason);
+        return true;
     }
 
     function openDeleteDialog(category: bool, entityId: string, name: string) {

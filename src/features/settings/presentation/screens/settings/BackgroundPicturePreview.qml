@@ -1,4 +1,5 @@
 import QtQuick
+import Vantrel
 
 // The background picture scaled to 90 pixels high, with rounded corners.
 Item {
@@ -29,8 +30,8 @@ Item {
         anchors.fill: parent
         anchors.margins: -cover
         radius: 6 + cover
-        color: "transparent"
+        color: Theme.transparent
         border.width: cover
-        border.color: "#ffffff"
+        border.color: Theme.pictureFrame
     }
 }

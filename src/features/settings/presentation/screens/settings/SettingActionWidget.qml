@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantrel
 
 // One action row of a setting card: a separator line above, the label at the left and the
 // control at the right.
@@ -19,7 +20,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 1
-        color: Qt.rgba(0x32 / 255, 0x31 / 255, 0x30 / 255, 33 / 255)
+        color: Theme.cardBorder
     }
 
     RowLayout {

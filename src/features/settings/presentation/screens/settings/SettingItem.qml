@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantrel
 
 // One setting as a card: icon, title and subtitle at the left, the control at the right, and
 // below them the setting's action rows (its children).
@@ -15,11 +16,11 @@ Rectangle {
     default property alias actions: actionColumn.data
 
     implicitHeight: content.implicitHeight
-    color: "#ffffff"
+    color: Theme.cardBackground
     radius: 4
     // The thinnest line a screen can draw, in the card's light grey.
     border.width: 1
-    border.color: Qt.rgba(0x32 / 255, 0x31 / 255, 0x30 / 255, 33 / 255)
+    border.color: Theme.cardBorder
 
     ColumnLayout {
         id: content
@@ -59,7 +60,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: root.subtitle
                     font.pixelSize: 12
-                    color: "#605e5c"
+                    color: Theme.textSecondary
                     wrapMode: Text.Wrap
                 }
             }

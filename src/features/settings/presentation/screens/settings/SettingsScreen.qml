@@ -8,6 +8,7 @@ Page {
     id: page
 
     objectName: "settingsScreen"
+    Accessible.name: Localization.text("settings")
     background: null
 
     header: Label {
@@ -63,8 +64,13 @@ Page {
                 iconSource: Icons.image
                 control: Switch {
                     objectName: "backgroundSwitch"
+                    Accessible.name: Localization.text("settingsBackgroundTitle")
                     checked: page.backgroundModel.showBackgroundImage
-                    onToggled: page.backgroundModel.setShowBackgroundImage(checked)
+                    // Whatever changed it (a click, Space, a screen reader's toggle action).
+                    onCheckedChanged: {
+                        if (checked !== page.backgroundModel.showBackgroundImage)
+                            page.backgroundModel.setShowBackgroundImage(checked);
+                    }
                 }
 
                 SettingActionWidget {
@@ -83,7 +89,9 @@ Page {
                     label: Localization.text("settingsBackgroundActionChooseAPicture")
                     control: Button {
                         objectName: "chooseBackgroundButton"
-                        text: Localization.text("settingsBackgroundActionChooseAPicture")
+                        // The action, not a copy of the row's label, which names the setting.
+                        text: Localization.text(page.backgroundModel.hasBackgroundImage ? "settingsBackgroundChangeButton" : "settingsBackgroundChooseButton")
+                        Accessible.name: Localization.text("settingsBackgroundActionChooseAPicture")
                         onClicked: page.backgroundModel.pickBackgroundFile()
                     }
                 }

@@ -194,7 +194,7 @@ TEST_F(InstallationScreenTest, aRunShowsEachCommandsOutcomeThenCountsDownAndRetu
     EXPECT_FALSE(enabled("pauseResumeButton"));
     EXPECT_FALSE(enabled("abortButton"));
     EXPECT_FALSE(shown("installationErrorBar"));
-    EXPECT_EQ(countdownColour(), "#107c10");
+    EXPECT_EQ(countdownColour(), "#0e700e");
 
     QStringList countdown{text("countdownText")};
     ASSERT_TRUE(waitFor([&] {
@@ -319,7 +319,7 @@ TEST_F(InstallationScreenTest, pauseResumeAndAbortFollowTheUsersAnswers) {
     EXPECT_EQ(stateOf("First"), "executed");
     EXPECT_EQ(stateOf("Second"), "idle");
     EXPECT_EQ(stateOf("Third"), "idle");
-    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#d13438");
+    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#c42b1c");
     EXPECT_EQ(text("endedWithTroubleText"),
               "The installation was aborted. Open the report for details, and go back when you "
               "are done.");
@@ -430,7 +430,7 @@ TEST_F(InstallationScreenTest, withNothingTickedThePageCountsDownAndCloses) {
     ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
     EXPECT_EQ(viewModel()->treeModel().count(), 0);
     EXPECT_EQ(item("installationProgress").property("value").toDouble(), 0.0);
-    EXPECT_EQ(countdownColour(), "#107c10");
+    EXPECT_EQ(countdownColour(), "#0e700e");
     EXPECT_FALSE(shown("installationErrorBar"));
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
 }
@@ -458,7 +458,7 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
         << text("installationErrorText").toStdString();
     EXPECT_TRUE(text("installationErrorText").startsWith("The installation stopped because"));
     EXPECT_NEAR(item("installationProgress").property("value").toDouble(), 100.0 / 3.0, 1e-6);
-    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#d13438");
+    EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#c42b1c");
     EXPECT_TRUE(
         text("endedWithTroubleText").startsWith("The installation stopped because of an error"));
     EXPECT_FALSE(shown("countdownBar"));

@@ -15,6 +15,7 @@ Dialog {
     width: Math.min(440, parent.width - 48)
     modal: true
     closePolicy: Popup.CloseOnEscape
+    focus: true
     title: Localization.text("cancel_installation")
 
     contentItem: Label {
@@ -24,8 +25,16 @@ Dialog {
         font.pixelSize: 14
     }
 
+    // "No" is the default: Enter keeps the run going.
+    DialogFocus {
+        dialog: root
+        initialItem: noButton
+    }
+
     footer: DialogButtonBox {
         Button {
+            id: noButton
+
             objectName: "cancelInstallationNo"
             text: Localization.text("no")
             onClicked: root.reject()

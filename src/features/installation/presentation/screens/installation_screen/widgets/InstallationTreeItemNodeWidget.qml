@@ -24,19 +24,19 @@ Item {
     readonly property color stateColour: {
         switch (root.shownState) {
         case "executing":
-            return "#107c10";
+            return Theme.stateExecuting;
         case "executed":
-            return "black";
+            return Theme.stateExecuted;
         case "failed":
-            return "#ca5010";
+            return Theme.stateFailed;
         case "paused":
-            return "#323130";
+            return Theme.statePaused;
         case "aborted":
-            return "#d13438";
+            return Theme.stateAborted;
         case "stopped":
-            return "#a4262c";
+            return Theme.stateStopped;
         }
-        return "transparent";
+        return Theme.stateIdle;
     }
 
     objectName: "treeNode"
@@ -82,7 +82,7 @@ Item {
                 width: column.width - 16
                 text: modelData
                 font.pixelSize: 13
-                color: "#323130"
+                color: Theme.statePaused
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
         }
@@ -94,7 +94,7 @@ Item {
             width: column.width - 16
             text: root.failureText
             font.pixelSize: 13
-            color: "#ca5010"
+            color: Theme.stateFailed
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
 
@@ -105,7 +105,7 @@ Item {
             width: column.width - 16
             text: Localization.text("commandRestartNeeded")
             font.pixelSize: 13
-            color: "#7a5d00"
+            color: Theme.warningText
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
 
@@ -140,8 +140,8 @@ Item {
                 // Filled only while unfolded: a long tree keeps no texts nobody looks at.
                 text: root.outputShown ? root.output : ""
                 background: Rectangle {
-                    color: "#f3f2f1"
-                    border.color: "#e1dfdd"
+                    color: Theme.codeBackground
+                    border.color: Theme.codeBorder
                     radius: 2
                 }
                 // Shows the end: the last lines matter most.

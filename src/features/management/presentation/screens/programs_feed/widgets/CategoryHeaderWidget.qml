@@ -11,6 +11,10 @@ Item {
     property bool selected
     property bool editMode
 
+    /// Tab (true) or Shift+Tab (false) pressed on an action of the header; true when the feed
+    /// moved the focus itself.
+    property var tabHandler: null
+
     signal selectionChanged(bool value)
     signal editClicked
     signal deleteClicked
@@ -21,6 +25,7 @@ Item {
         id: title
 
         objectName: "categoryName"
+        Accessible.role: Accessible.Heading
         anchors.left: parent.left
         anchors.right: actions.left
         anchors.rightMargin: 8
@@ -52,6 +57,9 @@ Item {
                 id: checkBox
 
                 objectName: "categoryCheckBox"
+                Keys.onTabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(true) : false
+                Keys.onBacktabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(false) : false
+                Accessible.name: root.categoryName
                 checked: root.selected
                 onToggled: {
                     root.selectionChanged(checkBox.checkState === Qt.Checked);
@@ -71,22 +79,28 @@ Item {
                     id: editButton
 
                     objectName: "categoryEditButton"
+                    Keys.onTabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(true) : false
+                    Keys.onBacktabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(false) : false
                     implicitWidth: 36
                     implicitHeight: 36
                     icon.source: Icons.edit
                     ToolTip.visible: editButton.hovered
                     ToolTip.text: Localization.text("edit")
+                    Accessible.name: Localization.text("editNamed", [root.categoryName])
                     onClicked: root.editClicked()
                 }
                 ToolButton {
                     id: deleteButton
 
                     objectName: "categoryDeleteButton"
+                    Keys.onTabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(true) : false
+                    Keys.onBacktabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(false) : false
                     implicitWidth: 36
                     implicitHeight: 36
                     icon.source: Icons.remove
                     ToolTip.visible: deleteButton.hovered
                     ToolTip.text: Localization.text("delete")
+                    Accessible.name: Localization.text("deleteNamed", [root.categoryName])
                     onClicked: root.deleteClicked()
                 }
             }

@@ -20,7 +20,14 @@ Dialog {
     width: Math.min(460, parent.width - 48)
     modal: true
     closePolicy: Popup.CloseOnEscape
+    focus: true
     title: root.titleText
+
+    // "Cancel" is the default: Enter never deletes by surprise.
+    DialogFocus {
+        dialog: root
+        initialItem: cancelButton
+    }
 
     contentItem: Column {
         spacing: 8
@@ -38,8 +45,8 @@ Dialog {
             width: parent.width
             height: childrenRect.height + 24
             radius: 4
-            color: "#fff4ce"
-            border.color: "#f2d27a"
+            color: Theme.warningBackground
+            border.color: Theme.warningBorder
 
             Row {
                 x: 12
@@ -51,12 +58,12 @@ Dialog {
                     width: 18
                     height: 18
                     radius: 9
-                    color: "#9d5d00"
+                    color: Theme.warningText
 
                     Label {
                         anchors.centerIn: parent
                         text: "!"
-                        color: "white"
+                        color: Theme.textOnDanger
                         font.pixelSize: 12
                         font.weight: Font.Bold
                     }
@@ -85,6 +92,8 @@ Dialog {
             spacing: 8
 
             Button {
+                id: cancelButton
+
                 objectName: "deleteDialogCancelButton"
                 width: Math.max(implicitWidth, 110)
                 text: Localization.text("cancel")
@@ -98,7 +107,7 @@ Dialog {
                 text: Localization.text("delete")
                 contentItem: Label {
                     text: deleteButton.text
-                    color: "white"
+                    color: Theme.textOnDanger
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
@@ -107,7 +116,7 @@ Dialog {
                     implicitWidth: 100
                     implicitHeight: 32
                     radius: 4
-                    color: deleteButton.down ? "#a4262c" : deleteButton.hovered ? "#b92b32" : "#c42b1c"
+                    color: deleteButton.down ? Theme.dangerPressed : deleteButton.hovered ? Theme.dangerHover : Theme.danger
                 }
                 onClicked: root.confirmed()
             }

@@ -15,17 +15,33 @@ AbstractButton {
     property bool editMode
     property bool highlightedForEditing
 
+    /// Tab (true) or Shift+Tab (false) pressed on the row or its action; true when the feed
+    /// moved the focus itself.
+    property var tabHandler: null
+
     signal selectionChanged(bool value)
     signal deleteClicked
 
     implicitHeight: Math.max(36, texts.implicitHeight + 16)
     hoverEnabled: true
+    // The row is the control: Tab stops on it, Space and Enter toggle it (or, in edit mode,
+    // select it for editing), and a screen reader hears it as the program's check box.
+    focusPolicy: Qt.StrongFocus
+    Keys.onTabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(true) : false
+    Keys.onBacktabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(false) : false
+    // In normal mode the row is a check box showing the feed's tick; a click asks the feed to
+    // change it, and the box follows the feed.
+    checkable: !root.editMode
+    checked: !root.editMode && root.selected
+    onClicked: root.checked = Qt.binding(() => !root.editMode && root.selected)
+    Accessible.name: root.programName
+    Accessible.description: root.commandsError !== "" ? scriptError.text : root.description
 
     background: Rectangle {
         radius: 4
-        color: root.highlightedForEditing ? Qt.rgba(0, 0.47, 0.84, 0.08) : root.down ? "#ebebeb" : root.hovered ? "#f3f3f3" : "#fbfbfb"
+        color: root.highlightedForEditing ? Theme.accentSubtle : root.down ? Theme.rowPressed : root.hovered ? Theme.rowHover : Theme.rowBackground
         border.width: 1
-        border.color: root.highlightedForEditing ? "#0078d4" : "#e5e5e5"
+        border.color: root.highlightedForEditing ? Theme.accentLine : Theme.rowBorder
     }
 
     Item {
@@ -48,12 +64,12 @@ AbstractButton {
                     width: 18
                     height: 18
                     radius: 9
-                    color: "#c42b1c"
+                    color: Theme.danger
 
                     Label {
                         anchors.centerIn: parent
                         text: "!"
-                        color: "white"
+                        color: Theme.textOnDanger
                         font.pixelSize: 12
                         font.weight: Font.Bold
                     }
@@ -84,7 +100,7 @@ AbstractButton {
                 width: parent.width
                 visible: root.description !== ""
                 text: root.description
-                color: "#616161"
+                color: Theme.textSecondary
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
@@ -96,7 +112,7 @@ AbstractButton {
                 visible: root.commandsError !== ""
                 // Nothing to format or lay out on the rows without an error.
                 text: root.commandsError !== "" ? Localization.text("failureMessages.scriptError", [root.commandsError]) : ""
-                color: "#c42b1c"
+                color: Theme.errorText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -130,6 +146,9 @@ AbstractButton {
                     id: checkBox
 
                     objectName: "programCheckBox"
+                    // The row takes the keyboard focus and speaks for the box.
+                    focusPolicy: Qt.NoFocus
+                    Accessible.ignored: true
                     checked: root.selected
                     onToggled: {
                         root.selectionChanged(checkBox.checkState === Qt.Checked);
@@ -146,11 +165,14 @@ AbstractButton {
                     id: deleteButton
 
                     objectName: "programDeleteButton"
+                    Keys.onTabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(true) : false
+                    Keys.onBacktabPressed: event => event.accepted = root.tabHandler ? root.tabHandler(false) : false
                     implicitWidth: 36
                     implicitHeight: 36
                     icon.source: Icons.remove
                     ToolTip.visible: deleteButton.hovered
                     ToolTip.text: Localization.text("delete")
+                    Accessible.name: Localization.text("deleteNamed", [root.programName])
                     onClicked: root.deleteClicked()
                 }
             }

@@ -32,15 +32,15 @@ Item {
         objectName: "wallpaperGlass"
         anchors.fill: parent
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.7)
+        border.color: Theme.wallpaperBorder
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Qt.rgba(1, 1, 1, 0.62)
+                color: Theme.wallpaperVeilTop
             }
             GradientStop {
                 position: 1
-                color: Qt.rgba(1, 1, 1, 0.38)
+                color: Theme.wallpaperVeilBottom
             }
         }
     }

@@ -13,6 +13,7 @@ ComboBox {
     signal restartRequested
 
     objectName: "languageComboBox"
+    Accessible.name: Localization.text("settingsLanguageTitle")
     implicitWidth: 140
     model: root.viewModel.languageNames
     currentIndex: root.viewModel.selectedIndex

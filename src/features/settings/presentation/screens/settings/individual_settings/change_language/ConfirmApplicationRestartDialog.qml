@@ -15,6 +15,7 @@ Dialog {
     width: Math.min(440, parent.width - 48)
     modal: true
     closePolicy: Popup.CloseOnEscape
+    focus: true
     title: Localization.text("change_language_confirmation_title")
 
     contentItem: Label {
@@ -24,8 +25,15 @@ Dialog {
         font.pixelSize: 14
     }
 
+    DialogFocus {
+        dialog: root
+        initialItem: confirmButton
+    }
+
     footer: DialogButtonBox {
         Button {
+            id: confirmButton
+
             objectName: "restartConfirmButton"
             text: Localization.text("change_language_confirm")
             highlighted: true
