@@ -128,6 +128,8 @@ def ansible_environment(work):
         "ANSIBLE_RETRY_FILES_ENABLED": "False",
         "ANSIBLE_NOCOLOR": "1",
         "ANSIBLE_FORCE_COLOR": "0",
+        "ANSIBLE_FORKS": "10",
+        "ANSIBLE_GATHER_SUBSET": "min",
         "ANSIBLE_STDOUT_CALLBACK": "default",
         "ANSIBLE_PYTHON_INTERPRETER": sys.executable,
         "ANSIBLE_SSH_CONTROL_PATH_DIR": os.path.join(work, "home", "cp"),
@@ -137,8 +139,9 @@ def ansible_environment(work):
     return env
 
 
-def run_playbook(source, work, group_vars, hosts):
-    """Writes the inventory (JSON is YAML too) and runs site.yml; returns the process."""
+def run_playbook(source, work, group_vars, hosts, playbook=None, env=None):
+    """Writes the inventory (JSON is YAML too) and runs the playbook, site.yml unless told;
+    returns the process."""
     inventory = os.path.join(work, "inventory.yml")
     host_entries = {}
     for name, host_vars in hosts.items():
@@ -148,9 +151,11 @@ def run_playbook(source, work, group_vars, hosts):
     with open(inventory, "w", encoding="utf-8") as out:
         json.dump({"all": {"children": {"vantrel": {"vars": group_vars,
                                                     "hosts": host_entries}}}}, out, indent=2)
-    playbook = os.path.join(source, "deploy", "ansible", "site.yml")
-    return run(["ansible-playbook", "-i", inventory, playbook], work,
-               env=ansible_environment(work), timeout=600)
+    playbook = playbook or os.path.join(source, "deploy", "ansible", "site.yml")
+    environment = ansible_environment(work)
+    environment.update(env or {})
+    return run(["ansible-playbook", "-i", inventory, playbook], work, env=environment,
+               timeout=600)
 
 
 def recap(output):
@@ -320,6 +325,60 @@ def scenario_refused_runs(cli, source, work, catalogue):
               f"{host}: nothing was installed")
 
 
+def scenario_windows_tasks(cli, source, work, catalogue):
+    """The Windows tasks, run on this machine through stand-ins of the ansible.windows modules
+    that take the Windows paths literally: the paths, the argv and the judging of the run."""
+    work = fresh(os.path.join(work, "windows"))
+    reports = os.path.join(work, "reports")
+    binaries = os.path.join(work, "dist")
+    os.makedirs(binaries)
+    shutil.copy2(cli, os.path.join(binaries, "vantrel-cli.exe"))
+    hosts = {}
+    for host in ("win-ok", "win-stop"):
+        folder = os.path.join(work, "hosts", host)
+        os.makedirs(folder)
+        hosts[host] = {"vantrel_workdir": folder, "ansible_os_family": "Windows"}
+    with open(os.path.join(hosts["win-stop"]["vantrel_workdir"], STOP_FILE), "w") as out:
+        out.write("this host must not pass the check\n")
+    playbook = os.path.join(work, "windows.yml")
+    with open(playbook, "w", encoding="utf-8") as out:
+        out.write("- hosts: vantrel\n  gather_facts: false\n  roles:\n    - role: vantrel\n")
+    group_vars = dict(catalogue)
+    group_vars.update({
+        "vantrel_binaries_src": binaries,
+        "vantrel_reports_dir": reports,
+        "vantrel_all": False,
+        "vantrel_categories": [CATEGORY_CHOSEN],
+    })
+    played = run_playbook(source, work, group_vars, hosts, playbook, env={
+        "ANSIBLE_ROLES_PATH": os.path.join(source, "deploy", "ansible", "roles"),
+        "ANSIBLE_COLLECTIONS_PATH": os.path.join(source, "tests", "ansible_windows_stubs"),
+    })
+    output = played.stdout + played.stderr
+    shown = f"ansible-playbook output:\n{output}"
+    if not set(hosts) <= set(recap(output)):
+        check(False, "ansible-playbook plays every Windows host to its end", shown)
+        return
+    counts = recap(output)
+    fatal = "\n".join(fatal_lines(output, "win-stop"))
+    check(counts["win-ok"].get("failed") == 0 and not fatal_lines(output, "win-ok"),
+          "win-ok succeeds", shown)
+    check(counts["win-stop"].get("failed") == 1, "win-stop fails", shown)
+    for expected in ("exit status 1", f"{CATEGORY_CHOSEN} / {PROGRAM_CHECK}", "exit code 3"):
+        check(expected.lower() in fatal.lower(), f"win-stop's failure names {expected!r}",
+              f"{fatal}\n{shown}")
+    for host, host_vars in hosts.items():
+        folder = host_vars["vantrel_workdir"]
+        check(os.path.isfile(folder + "\\vantrel-bin\\vantrel-cli.exe")
+              and not os.path.exists(os.path.join(folder, "vantrel-bin")),
+              f"{host}: vantrel-cli.exe went to the Windows path of the binaries folder")
+        for made in FOLDERS_MADE:
+            check(os.path.isdir(os.path.join(folder, made)), f"{host}: {made!r} was made")
+        jsons, htmls = fetched_reports(reports, host)
+        check(len(jsons) == 1 and len(htmls) == 1,
+              f"{host}: one JSON and one HTML report on the controller", f"{jsons} {htmls}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
@@ -344,6 +403,10 @@ def main():
     source = os.path.abspath(args.source)
     scenario_three_hosts(cli, source, work, catalogue)
     scenario_refused_runs(cli, source, work, catalogue)
+    if args.catalogue_source == "bundle":
+        # The stand-ins take Windows paths literally, so a database copied to <workdir>\data
+        # would not be where vantrel-cli looks for it; an import writes it there itself.
+        scenario_windows_tasks(cli, source, work, catalogue)
 
     if FAILURES:
         print(f"{len(FAILURES)} check(s) failed:")
