@@ -6,7 +6,6 @@ if(TARGET vantrel-cli)
         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/ansible_fleet.py
             --cli $<TARGET_FILE:vantrel-cli>
             --source ${CMAKE_SOURCE_DIR}
-            --work ${CMAKE_CURRENT_BINARY_DIR}/ansible_fleet
-            --catalogue-source database)
+            --work ${CMAKE_CURRENT_BINARY_DIR}/ansible_fleet)
     set_tests_properties(ansible_fleet PROPERTIES LABELS ansible TIMEOUT 900)
 endif()

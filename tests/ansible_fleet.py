@@ -384,12 +384,18 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--catalogue-source", choices=["bundle", "database"], default="bundle")
+    # auto: a bundle when this vantrel-cli can export one, else the catalogue file itself.
+    parser.add_argument("--catalogue-source", choices=["auto", "bundle", "database"],
+                        default="auto")
     args = parser.parse_args()
     if shutil.which("ansible-playbook") is None:
         sys.exit("ansible-playbook is missing (scripts/setup installs ansible-core)")
 
     cli = os.path.abspath(args.cli)
+    if args.catalogue_source == "auto":
+        exports = run([cli, "export", "--help"], os.getcwd()).returncode == 0
+        args.catalogue_source = "bundle" if exports else "database"
+        print(f"hosts get their catalogue as: {args.catalogue_source}")
     work = fresh(os.path.abspath(args.work))
     catalogue_folder = os.path.join(work, "catalogue")
     database = build_catalogue(cli, catalogue_folder)
