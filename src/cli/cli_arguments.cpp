@@ -161,3 +161,102 @@ InstallOptions parseInstallArguments(const QStringList& arguments) {
 }
 
 }  // namespace vantrel
+
+namespace vantrel {
+
+ExportOptions parseExportArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The bundle file to write."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("The whole catalogue (the default)."));
+    const QCommandLineOption category(
+        QStringLiteral("category"),
+        QStringLiteral("The category NAME with all its programs (repeatable)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption program(
+        QStringLiteral("program"),
+        QStringLiteral("The program CATEGORY/NAME, or NAME when one category holds it "
+                       "(repeatable)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption withFiles(
+        QStringLiteral("with-files"),
+        QStringLiteral("Also carries every file inside the working folder that a copy, move or "
+                       "exec command of the chosen programs names (folders whole)."));
+    parser.addOptions({out, all, category, program, withFiles});
+    parseWith(parser, QStringLiteral("export"), arguments);
+    ExportOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.helpText = helpOf(
+            parser, QStringLiteral("export"),
+            QStringLiteral(
+                "Writes the chosen part of the catalogue (every column of its rows, ids "
+                "included), the script files of its programs and, with --with-files, the files "
+                "its commands name, into one bundle file (a zip archive) for `vantrel-cli "
+                "import` on another machine. Only what lies inside the working folder is "
+                "carried.\nExit status: 0 written; 3 no catalogue, or the bundle cannot be "
+                "written; 64 wrong usage, a name that matches nothing or several programs; 65 "
+                "a script or file to carry lies outside the working folder (nothing is "
+                "written)."));
+        return options;
+    }
+    options.selection.all = parser.isSet(all);
+    options.selection.categories = parser.values(category);
+    options.selection.programs = parser.values(program);
+    options.withFiles = parser.isSet(withFiles);
+    options.outPath = parser.value(out);
+    if (options.outPath.isEmpty()) {
+        throw UsageError(QStringLiteral("export: --out FILE names the bundle to write"));
+    }
+    if (options.selection.all &&
+        (!options.selection.categories.isEmpty() || !options.selection.programs.isEmpty())) {
+        throw UsageError(
+            QStringLiteral("export: --all cannot be combined with --category or --program"));
+    }
+    return options;
+}
+
+ImportOptions parseImportArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(helpOption());
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the bundle file"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Shows what would happen and writes nothing."));
+    const QCommandLineOption replace(
+        QStringLiteral("replace"),
+        QStringLiteral("Replaces programs that exist already and files with other content."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Prints one JSON document instead of text."));
+    parser.addOptions({dryRun, replace, json});
+    parseWith(parser, QStringLiteral("import"), arguments, 1);
+    ImportOptions options;
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.helpText = helpOf(
+            parser, QStringLiteral("import"),
+            QStringLiteral(
+                "Merges the bundle FILE into the catalogue of the working folder (making one "
+                "when there is none): categories are matched by name, programs by category and "
+                "name, ids kept where free. A program that exists already, or a file that "
+                "exists with other content, is left alone unless --replace. Every conflict is "
+                "listed, then a summary. The catalogue is written in one transaction, the files "
+                "only after it.\nRefused, with nothing written: entry names that leave the "
+                "working folder, links and devices, entries bigger than the manifest states, "
+                "a missing manifest, a newer format, a damaged or cut-off archive, a "
+                "catalogue.json that does not parse or names files the bundle lacks.\nExit "
+                "status: 0 imported (conflicts skipped included); 3 the catalogue could not be "
+                "written, or files could not be put in place; 64 wrong usage; 65 the bundle is "
+                "refused; 66 FILE does not exist."));
+        return options;
+    }
+    if (parser.positionalArguments().isEmpty()) {
+        throw UsageError(QStringLiteral("import takes exactly one FILE"));
+    }
+    options.file = parser.positionalArguments().first();
+    options.dryRun = parser.isSet(dryRun);
+    options.replace = parser.isSet(replace);
+    options.json = parser.isSet(json);
+    return options;
+}
+
+}  // namespace vantrel

@@ -39,10 +39,30 @@ struct InstallOptions {
     QString helpText;
 };
 
+/// `vantrel-cli export --out FILE [--all | --category NAME... | --program NAME...]
+/// [--with-files]`
+struct ExportOptions {
+    ProgramSelection selection;
+    QString outPath;
+    bool withFiles = false;
+    QString helpText;
+};
+
+/// `vantrel-cli import FILE [--dry-run] [--replace] [--json]`
+struct ImportOptions {
+    QString file;
+    bool dryRun = false;
+    bool replace = false;
+    bool json = false;
+    QString helpText;
+};
+
 // Each takes the arguments after the command's name and throws UsageError. An option's value
 // may follow it or be joined to it with "=" ("--category=Tools"); "--" ends the options.
 [[nodiscard]] ParseOptions parseParseArguments(const QStringList& arguments);
 [[nodiscard]] ListOptions parseListArguments(const QStringList& arguments);
 [[nodiscard]] InstallOptions parseInstallArguments(const QStringList& arguments);
+[[nodiscard]] ExportOptions parseExportArguments(const QStringList& arguments);
+[[nodiscard]] ImportOptions parseImportArguments(const QStringList& arguments);
 
 }  // namespace vantrel

@@ -12,5 +12,10 @@ constexpr int kExitAborted = 2;
 constexpr int kExitError = 3;
 /// Wrong usage (EX_USAGE), including names that match nothing.
 constexpr int kExitUsage = 64;
+/// The input is refused for what it holds or names (EX_DATAERR): a hostile or damaged bundle,
+/// a file to carry that lies outside the working folder.
+constexpr int kExitDataError = 65;
+/// The input file named does not exist (EX_NOINPUT).
+constexpr int kExitNoInput = 66;
 
 }  // namespace vantrel::cli

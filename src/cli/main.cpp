@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/bundle_command.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_output.h"
 #include "cli/command_json_writer.h"
@@ -36,6 +37,9 @@ const char* const kUsage =
     "       vantrel-cli list [--json]\n"
     "       vantrel-cli install (--all | --category NAME... | --program NAME...)\n"
     "                           [--dry-run] [--json] [--report PATH]\n"
+    "       vantrel-cli export --out FILE [--all | --category NAME... | --program NAME...]\n"
+    "                          [--with-files]\n"
+    "       vantrel-cli import FILE [--dry-run] [--replace] [--json]\n"
     "       vantrel-cli COMMAND --help\n"
     "       vantrel-cli --help | --version\n"
     "\n"
@@ -71,6 +75,27 @@ const char* const kUsage =
     "            button does: the program under way finishes its commands, everything left is\n"
     "            aborted. A second interrupt ends the command under way with every process\n"
     "            it started (asked to end, killed after a few seconds) and runs nothing more.\n"
+    "\n"
+    "export      Writes a bundle (one zip file) to carry catalogue entries to another\n"
+    "            machine: the chosen categories and programs with their commands (every\n"
+    "            column, ids included) and their script files.\n"
+    "            --out FILE         the bundle to write (replaced only once it is whole)\n"
+    "            --all              the whole catalogue (the default)\n"
+    "            --category NAME    the category NAME with its programs (repeatable)\n"
+    "            --program NAME     CATEGORY/NAME, or NAME when one category holds it\n"
+    "            --with-files       also the files inside the working folder that copy, move\n"
+    "                               and exec commands name (folders whole)\n"
+    "            A script or file to carry that lies outside the working folder (links\n"
+    "            followed) is refused: exit status 65, no bundle written.\n"
+    "\n"
+    "import      Merges a bundle into the catalogue of the working folder (made when there is\n"
+    "            none): categories matched by name, programs by category and name, ids kept\n"
+    "            where free. An existing program, or a file there with other content, is left\n"
+    "            alone and listed as a conflict unless --replace. --dry-run shows what would\n"
+    "            happen and writes nothing; --json prints one JSON document. A hostile or\n"
+    "            damaged bundle (names leaving the folder, links, sizes beyond the manifest, a\n"
+    "            newer format, a cut-off archive) is refused: exit status 65, nothing written;\n"
+    "            66 FILE does not exist; 3 the catalogue or a file could not be written.\n"
     "\n"
     "Exit status of list and install: 0 success (every selected command executed); 1 at least\n"
     "one command failed; 2 the run was aborted; 3 the run could not start or ended with an\n"
@@ -135,6 +160,16 @@ int runCommand(const QString& command, const QStringList& arguments) {
             if (!options.helpText.isEmpty()) return showHelp(options.helpText);
             return parse(options.file);
         }
+        if (command == QLatin1String("export")) {
+            const ExportOptions options = parseExportArguments(arguments);
+            if (!options.helpText.isEmpty()) return showHelp(options.helpText);
+            return exportBundle(options);
+        }
+        if (command == QLatin1String("import")) {
+            const ImportOptions options = parseImportArguments(arguments);
+            if (!options.helpText.isEmpty()) return showHelp(options.helpText);
+            return importBundle(options);
+        }
         if (command == QLatin1String("list")) {
             const ListOptions options = parseListArguments(arguments);
             if (!options.helpText.isEmpty()) return showHelp(options.helpText);
@@ -195,7 +230,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first != QLatin1String("parse") && first != QLatin1String("list") &&
-        first != QLatin1String("install")) {
+        first != QLatin1String("install") && first != QLatin1String("export") &&
+        first != QLatin1String("import")) {
         error(QStringLiteral("unknown command \"%1\"").arg(first));
         write(stderr, kUsage);
         return vantrel::cli::kExitUsage;

@@ -11,9 +11,12 @@ class FakeFilePicker : public FilePickerWrapper {
 public:
     std::optional<QStringList> pickedFiles;
     std::optional<QString> pickedDirectory;
+    /// The save dialog's answer.
+    std::optional<QString> savedFile;
     std::optional<QStringList> askedExtensions;
     int fileDialogs = 0;
     int directoryDialogs = 0;
+    int saveDialogs = 0;
 
     QCoro::Task<std::optional<QStringList>> pickFiles(std::optional<QStringList> allowedExtensions,
                                                       QString, FileType) override {
@@ -24,6 +27,10 @@ public:
     QCoro::Task<std::optional<QString>> getDirectoryPath() override {
         ++directoryDialogs;
         co_return pickedDirectory;
+    }
+    QCoro::Task<std::optional<QString>> pickSaveFile(QString, std::optional<QStringList>) override {
+        ++saveDialogs;
+        co_return savedFile;
     }
 };
 

@@ -35,4 +35,13 @@ QCoro::Task<std::optional<QString>> FilePickerWrapper::getDirectoryPath() {
     co_return QDir::toNativeSeparators(path);
 }
 
+QCoro::Task<std::optional<QString>> FilePickerWrapper::pickSaveFile(
+    QString suggestedPath, std::optional<QStringList> allowedExtensions) {
+    const QString path = QFileDialog::getSaveFileName(
+        nullptr, QString(), suggestedPath, filterFor(allowedExtensions, FileType::custom), nullptr,
+        QFileDialog::HideNameFilterDetails);
+    if (path.isEmpty()) co_return std::nullopt;
+    co_return QDir::toNativeSeparators(path);
+}
+
 }  // namespace vantrel

@@ -21,6 +21,10 @@ public:
         std::optional<QStringList> allowedExtensions, QString initialDirectory, FileType type);
     /// Folder-selection dialog. Returns the full path, or nothing when the user cancels.
     virtual QCoro::Task<std::optional<QString>> getDirectoryPath();
+    /// Save-file dialog proposing suggestedPath. Returns the full path chosen, or nothing when
+    /// the user cancels.
+    virtual QCoro::Task<std::optional<QString>> pickSaveFile(
+        QString suggestedPath, std::optional<QStringList> allowedExtensions);
 
     /// The dialog filter: "Files (*.a,*.b)" with patterns "*.a;*.b" for custom,
     /// "All Files (*.*)" for any.

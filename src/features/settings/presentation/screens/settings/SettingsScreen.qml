@@ -98,6 +98,35 @@ Page {
             }
 
             SettingItem {
+                objectName: "catalogueSetting"
+                x: 24
+                width: parent.width - 48
+                title: Localization.text("settingsCatalogueTitle")
+                subtitle: Localization.text("settingsCatalogueSubtitle")
+                iconSource: Icons.openFolder
+
+                SettingActionWidget {
+                    objectName: "exportCatalogueRow"
+                    label: Localization.text("settingsCatalogueExport")
+                    control: Button {
+                        objectName: "exportCatalogueButton"
+                        text: Localization.text("settingsCatalogueExport")
+                        onClicked: exportDialog.open()
+                    }
+                }
+
+                SettingActionWidget {
+                    objectName: "importCatalogueRow"
+                    label: Localization.text("settingsCatalogueImport")
+                    control: Button {
+                        objectName: "importCatalogueButton"
+                        text: Localization.text("settingsCatalogueImport")
+                        onClicked: importDialog.open()
+                    }
+                }
+            }
+
+            SettingItem {
                 objectName: "aboutSetting"
                 x: 24
                 width: parent.width - 48
@@ -112,5 +141,13 @@ Page {
         id: restartDialog
 
         viewModel: page.languageModel
+    }
+
+    BundleExportDialog {
+        id: exportDialog
+    }
+
+    BundleImportDialog {
+        id: importDialog
     }
 }

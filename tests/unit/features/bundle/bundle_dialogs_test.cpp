@@ -1,0 +1,180 @@
+// The catalogue bundle dialogs of the settings page, driven in the real window: a bundle is
+// picked through the file dialog seam, previewed, imported, and the catalogue changes; a
+// damaged bundle is refused in the page's language; an export writes a bundle that imports.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/data/database/main_database.h"
+#include "core/data/database/native_database.h"
+#include "core/providers/data_source_providers.h"
+#include "core/providers/global_providers.h"
+#include "features/bundle/domain/bundle_export.h"
+#include "features/bundle/domain/bundle_import.h"
+#include "support/fake_file_picker.h"
+#include "support/main_window_harness.h"
+
+namespace vantrel {
+namespace {
+
+using testing::MainWindowHarness;
+
+/// A bundle of one category "Editors" with the program "Writer", which copies a carried file.
+QString makeBundle(const QString& folder) {
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    QDir().mkpath(folder + QStringLiteral("/install"));
+    {
+        QFile file(folder + QStringLiteral("/install/writer settings.ini"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("theme=dark\n");
+    }
+    auto native =
+        std::make_shared<NativeDatabase>(folder + QStringLiteral("/data/vantrel_db.sqlite"));
+    MainDatabase db(native);
+    const QString category = QStringLiteral("c1000000-0000-4000-8000-000000000001");
+    const QString program = QStringLiteral("p1000000-0000-4000-8000-000000000001");
+    db.insert(db.categories(), Category(category, QStringLiteral("Editors")));
+    db.insert(db.programs(), Program(program, category, QStringLiteral("Writer"), std::nullopt,
+                                     false, false, ProgramCommandStorageType::persistent));
+    db.insert(db.commandsCopy(),
+              CommandCopy(QString(), program, 0,
+                          FileSystemEntity::file(QStringLiteral("install/writer settings.ini")),
+                          FileSystemEntity::file(QStringLiteral("writer.ini"))));
+    const BundleExporter exporter(folder);
+    const QString path = folder + QStringLiteral("/editors.zip");
+    BundleSelection all;
+    all.all = true;
+    (void)exporter.write(exporter.snapshot(db, all), true, path);
+    return path;
+}
+
+class BundleDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(QStringLiteral("data"));
+        m_harness.container().overrideWithValue(filePickerWrapperProvider,
+                                                std::shared_ptr<FilePickerWrapper>(m_picker));
+        m_harness.click(item("settingsAction"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("settingsScreen"); }));
+    }
+    [[nodiscard]] QQuickItem& item(const char* name) {
+        QQuickItem* found = m_harness.item(QString::fromUtf8(name));
+        if (!found) throw std::runtime_error(std::string("no item ") + name);
+        return *found;
+    }
+    [[nodiscard]] bool shown(const char* name) {
+        return m_harness.visibleItem(QString::fromUtf8(name)) != nullptr;
+    }
+    [[nodiscard]] QString text(const char* name) { return item(name).property("text").toString(); }
+    [[nodiscard]] QStringList programNames() {
+        auto db = m_harness.container().read(mainDatabaseProvider);
+        QStringList names;
+        for (const Program& program : db->select(db->programs())) names.append(program.name());
+        return names;
+    }
+    void openImport() {
+        m_harness.click(item("importCatalogueButton"));
+        // Opening starts the dialog afresh: the start text shows once it has.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shown("bundleImportChooseButton") && shown("bundleImportIntro"); }));
+    }
+
+    MainWindowHarness m_harness{QSize(1100, 720), Locale("en", "US")};
+    std::shared_ptr<testing::FakeFilePicker> m_picker = std::make_shared<testing::FakeFilePicker>();
+    QTemporaryDir m_elsewhere;
+};
+
+TEST_F(BundleDialogs, aPickedBundleIsPreviewedThenImportedAndTheSummaryShowsWhatWasDone) {
+    const QString bundle = makeBundle(m_elsewhere.path());
+    m_picker->pickedFiles = QStringList{bundle};
+    openImport();
+    EXPECT_TRUE(shown("bundleImportIntro"));
+    m_harness.click(item("bundleImportChooseButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportPreview"); }, 10000));
+    EXPECT_EQ(m_picker->askedExtensions, QStringList{QStringLiteral("zip")});
+    EXPECT_EQ(text("bundleImportProgramsLine"), "Programs: 1 added, 0 replaced, 0 skipped");
+    EXPECT_EQ(text("bundleImportFilesLine"),
+              "Files: 1 added, 0 replaced, 0 skipped, 0 already there");
+    // The preview wrote nothing.
+    EXPECT_TRUE(programNames().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("install/writer settings.ini")));
+
+    m_harness.click(item("bundleImportConfirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportSummary"); }, 10000));
+    EXPECT_EQ(text("bundleImportReportTitle"), "The bundle has been imported:");
+    EXPECT_EQ(text("bundleImportProgramsLine"), "Programs: 1 added, 0 replaced, 0 skipped");
+    EXPECT_EQ(programNames(), QStringList{QStringLiteral("Writer")});
+    QFile carried(QStringLiteral("install/writer settings.ini"));
+    ASSERT_TRUE(carried.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carried.readAll(), QByteArray("theme=dark\n"));
+    // No staging folder stays behind.
+    EXPECT_FALSE(QDir(QStringLiteral("."))
+                     .entryList(QDir::Hidden | QDir::Dirs)
+                     .join(' ')
+                     .contains(QStringLiteral(".vantrel-import")));
+}
+
+TEST_F(BundleDialogs, aDamagedBundleIsRefusedInThePageLanguageAndNothingIsWritten) {
+    const QString bundle = makeBundle(m_elsewhere.path());
+    QFile whole(bundle);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = m_elsewhere.filePath(QStringLiteral("cut.zip"));
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 2));
+    out.close();
+
+    m_picker->pickedFiles = QStringList{cut};
+    openImport();
+    m_harness.click(item("bundleImportChooseButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportError"); }, 10000));
+    EXPECT_EQ(text("bundleImportErrorLabel"), "This bundle is refused. Nothing has been written.");
+    EXPECT_TRUE(text("bundleImportErrorDetail").contains("damaged or cut off"));
+    EXPECT_FALSE(shown("bundleImportConfirmButton"));
+    EXPECT_TRUE(programNames().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("install/writer settings.ini")));
+
+    // A cancelled dialog changes nothing.
+    m_picker->pickedFiles.reset();
+    m_harness.click(item("bundleImportChooseButton"));
+    QTest::qWait(100);
+    EXPECT_TRUE(shown("bundleImportError"));
+}
+
+TEST_F(BundleDialogs, anExportWritesTheChosenFileWithTheCataloguesPrograms) {
+    // The window's own catalogue gets the bundle's program first.
+    const QString bundle = makeBundle(m_elsewhere.path());
+    const BundleImporter importer(QDir::currentPath());
+    auto db = m_harness.container().read(mainDatabaseProvider);
+    auto plan = importer.plan(db.get(), importer.read(bundle, true), false);
+    importer.writeCatalogue(*db, plan);
+
+    const QString written = m_elsewhere.filePath(QStringLiteral("from the window"));
+    m_picker->savedFile = written;
+    m_harness.click(item("exportCatalogueButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportButton"); }));
+    EXPECT_TRUE(item("bundleExportAllCheck").property("checked").toBool());
+    m_harness.click(item("bundleExportButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportSummary"); }, 10000));
+    EXPECT_EQ(m_picker->saveDialogs, 1);
+    EXPECT_EQ(text("bundleExportDoneLabel"), "Exported 1 categories, 1 programs and 0 files to:");
+    // No suffix given: the bundle is named .zip.
+    ASSERT_TRUE(QFileInfo::exists(written + QStringLiteral(".zip")));
+    const BundleContents contents = importer.read(written + QStringLiteral(".zip"), false);
+    EXPECT_EQ(contents.catalogue.tables.value(QStringLiteral("programs")).size(), 1);
+
+    // Only the ticked programs, when "all programs" is off: none ticked, nothing to export.
+    m_harness.click(item("bundleExportAllCheck"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportTickedLabel"); }));
+    EXPECT_EQ(text("bundleExportTickedLabel"), "Programs ticked on the home page: 0");
+    EXPECT_FALSE(item("bundleExportButton").property("enabled").toBool());
+}
+
+}  // namespace
+}  // namespace vantrel
