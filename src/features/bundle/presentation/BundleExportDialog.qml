@@ -25,6 +25,7 @@ Dialog {
     ScrollView {
         id: scroll
 
+        anchors.fill: parent
         clip: true
 
         ColumnLayout {

@@ -34,6 +34,7 @@ Dialog {
     ScrollView {
         id: scroll
 
+        anchors.fill: parent
         clip: true
 
         ColumnLayout {
