@@ -148,7 +148,7 @@ Dialog {
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
-                    color: "#c42b1c"
+                    color: Theme.danger
                 }
                 Label {
                     objectName: "bundleExportErrorDetail"

@@ -165,7 +165,7 @@ Dialog {
                     text: Localization.text("settingsBundle.importNotPlaced")
                     wrapMode: Text.Wrap
                     font.pixelSize: 13
-                    color: "#c42b1c"
+                    color: Theme.danger
                 }
                 Repeater {
                     model: root.viewModel.notPlaced
@@ -195,7 +195,7 @@ Dialog {
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
-                    color: "#c42b1c"
+                    color: Theme.danger
                 }
                 Label {
                     objectName: "bundleImportErrorDetail"

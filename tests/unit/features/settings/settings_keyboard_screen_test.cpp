@@ -50,7 +50,8 @@ TEST_P(SettingsKeyboard, controlsInReadingOrderWithActionLabelsAndEscapeGoesBack
 
     EXPECT_EQ(tabWalk(window(), 2),
               (QStringList{"backgroundSwitch:" + background,
-                           "backButton:" + QString(spanish() ? "Atrás" : "Back")}));
+                           "exportCatalogueButton:" +
+                               QString(spanish() ? "Exportar catálogo…" : "Export catalogue…")}));
     ASSERT_TRUE(tabTo(window(), "backgroundSwitch"));
     press(window(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("chooseBackgroundButton") != nullptr; }));
