@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
 
@@ -29,21 +28,15 @@ namespace {
 /// take longer than writing the report, and the system writes it out within seconds.
 QString writeWhole(const QString& path, const QByteArray& bytes) {
     // A plain new file, so it gets the permissions any new file of the user gets.
-    QFile file;
-    for (int attempt = 0;; ++attempt) {
-        file.setFileName(path +
-                         QStringLiteral(".%1.part")
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        if (!file.exists() || attempt == 20) return file.errorString();
-    }
+    const std::filesystem::path target = file_system_paths::toStdPath(path);
+    QFile file(file_system_paths::fromStdPath(file_system_paths::temporaryBeside(target)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.errorString();
     QString why;
     if (file.write(bytes) != bytes.size() || !file.flush()) why = file.errorString();
     file.close();
     if (why.isEmpty()) {
         std::error_code error;
-        std::filesystem::rename(file_system_paths::toStdPath(file.fileName()),
-                                file_system_paths::toStdPath(path), error);
+        std::filesystem::rename(file_system_paths::toStdPath(file.fileName()), target, error);
         if (!error) return QString();
         why = file_system_paths::describe(error);
     }
