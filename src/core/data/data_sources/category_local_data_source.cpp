@@ -9,10 +9,11 @@ const QString kId = QStringLiteral("id");
 }  // namespace
 
 CategoryLocalDataSource::CategoryLocalDataSource(std::shared_ptr<MainDatabase> database)
-    : m_database(std::move(database)) {}
+    : m_database(std::move(database)),
+      m_listStream(m_database->watch(m_database->categories(), Where::all().inStoredOrder())) {}
 
 Stream<QList<Category>> CategoryLocalDataSource::getCategoryListStream() {
-    return m_database->watch(m_database->categories(), Where::all().inStoredOrder());
+    return m_listStream;
 }
 
 QCoro::Task<QString> CategoryLocalDataSource::createCategory(Category category) {

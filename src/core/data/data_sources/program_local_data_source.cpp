@@ -9,10 +9,11 @@ const QString kId = QStringLiteral("id");
 }  // namespace
 
 ProgramLocalDataSource::ProgramLocalDataSource(std::shared_ptr<MainDatabase> database)
-    : m_database(std::move(database)) {}
+    : m_database(std::move(database)),
+      m_listStream(m_database->watch(m_database->programs(), Where::all().inStoredOrder())) {}
 
 Stream<QList<Program>> ProgramLocalDataSource::getProgramListStream() {
-    return m_database->watch(m_database->programs(), Where::all().inStoredOrder());
+    return m_listStream;
 }
 
 QCoro::Task<QList<Program>> ProgramLocalDataSource::fromIdList(QStringList ids) {

@@ -22,6 +22,9 @@ public:
 
 private:
     std::shared_ptr<MainDatabase> m_database;
+    /// One watch shared by every listener (the feed, its map, the counters): the rows are
+    /// read once per change however many listen.
+    Stream<QList<Program>> m_listStream;
 };
 
 }  // namespace vantrel

@@ -2,9 +2,29 @@
 
 namespace vantrel {
 
+CommandFields::CommandFields(QString id, QString fkProgramId, int index) : m_index(index) {
+    if (!id.isEmpty()) {
+        m_ids = new Ids{{}, std::move(id), std::move(fkProgramId)};
+    } else if (!fkProgramId.isEmpty()) {
+        m_ids = programOnly(std::move(fkProgramId));
+    }
+}
+
+QSharedDataPointer<CommandFields::Ids> CommandFields::programOnly(QString fkProgramId) {
+    thread_local QSharedDataPointer<Ids> last;
+    if (!last || last.constData()->fkProgramId != fkProgramId || !last.constData()->id.isEmpty())
+        last = new Ids{{}, QString(), std::move(fkProgramId)};
+    return last;
+}
+
 QString CommandFields::fieldsToString() const {
     return QStringLiteral("id: %1, fkProgramId: %2, index: %3")
-        .arg(m_id, m_fkProgramId, QString::number(m_index));
+        .arg(id(), fkProgramId(), QString::number(m_index));
+}
+
+const QString& CommandFields::emptyText() {
+    static const QString empty;
+    return empty;
 }
 
 }  // namespace vantrel

@@ -1,35 +1,54 @@
 #pragma once
 
+#include <QSharedData>
 #include <QString>
 #include <optional>
 
 namespace vantrel {
 
-/// The fields every command kind starts with.
+/// The fields every command kind starts with. The two ids live in one shared block, so that
+/// every record of a command list (as big as its largest kind) stays small: the commands of
+/// a script have no id of their own, and one after another they share the block of their
+/// program.
 class CommandFields {
 public:
     CommandFields() = default;
-    CommandFields(QString id, QString fkProgramId, int index)
-        : m_id(std::move(id)), m_fkProgramId(std::move(fkProgramId)), m_index(index) {}
+    CommandFields(QString id, QString fkProgramId, int index);
 
-    [[nodiscard]] const QString& id() const { return m_id; }
-    [[nodiscard]] const QString& fkProgramId() const { return m_fkProgramId; }
+    [[nodiscard]] const QString& id() const { return m_ids ? m_ids->id : emptyText(); }
+    [[nodiscard]] const QString& fkProgramId() const {
+        return m_ids ? m_ids->fkProgramId : emptyText();
+    }
     /// Position in the program's stored command list; -1 when not placed in one.
     [[nodiscard]] int index() const { return m_index; }
 
-    bool operator==(const CommandFields&) const = default;
+    bool operator==(const CommandFields& other) const {
+        return m_index == other.m_index && id() == other.id() &&
+               fkProgramId() == other.fkProgramId();
+    }
 
 protected:
     /// "id: …, fkProgramId: …, index: …" for the string forms of the kinds.
     [[nodiscard]] QString fieldsToString() const;
     void replace(const std::optional<QString>& id, std::optional<int> index) {
-        if (id) m_id = *id;
+        if (id && *id != this->id()) {
+            if (!m_ids) m_ids = new Ids;
+            m_ids->id = *id;
+        }
         if (index) m_index = *index;
     }
 
 private:
-    QString m_id;
-    QString m_fkProgramId;
+    struct Ids : QSharedData {
+        QString id;
+        QString fkProgramId;
+    };
+    static const QString& emptyText();
+    /// The block of a command with no id of its own in the given program, shared with the
+    /// command made just before it on this thread when that one was of the same program.
+    static QSharedDataPointer<Ids> programOnly(QString fkProgramId);
+
+    QSharedDataPointer<Ids> m_ids;
     int m_index = -1;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace report_text;
 
-const char* const kStyle =
+constexpr char kStyle[] =
     "body{font-family:'Segoe UI',sans-serif;margin:24px;color:#201f1e;background:#faf9f8}"
     "h1{font-size:24px;margin:0 0 12px}h2{font-size:18px;margin:20px 0 6px}"
     "h3{font-size:15px;margin:12px 0 4px}"
@@ -30,8 +30,9 @@ public:
         m_out.reserve(8192 + commands * 512);
     }
 
-    HtmlPage& raw(const char* text) {
-        m_out += text;
+    template <std::size_t N>
+    HtmlPage& raw(const char (&text)[N]) {
+        m_out.append(text, qsizetype(N - 1));
         return *this;
     }
     HtmlPage& raw(const QByteArray& text) {
@@ -43,7 +44,7 @@ public:
         return *this;
     }
     HtmlPage& number(qint64 value) {
-        m_out += QByteArray::number(value);
+        appendNumber(m_out, value);
         return *this;
     }
     HtmlPage& duration(qint64 ms) {
@@ -148,10 +149,12 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
 
     bool bad = false;
     const char* outcomeKey = outcomeKeyOf(report, totals, bad);
-    page.raw(bad ? "<p class=\"banner bad\" id=\"outcome\">"
-                 : "<p class=\"banner good\" id=\"outcome\">")
-        .label(outcomeKey)
-        .raw("</p>\n");
+    if (bad) {
+        page.raw("<p class=\"banner bad\" id=\"outcome\">");
+    } else {
+        page.raw("<p class=\"banner good\" id=\"outcome\">");
+    }
+    page.label(outcomeKey).raw("</p>\n");
     if (!report.errorText.isEmpty()) {
         page.raw("<p class=\"banner bad\" id=\"error\">")
             .label("error")
@@ -203,9 +206,12 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                 }
                 if (command.restartNeeded) page.raw(commandRestart);
                 if (!command.output.isEmpty()) {
-                    page.raw(command.executionState == ExecutionState::failed ? "<details open>"
-                                                                              : "<details>")
-                        .raw("<summary>")
+                    if (command.executionState == ExecutionState::failed) {
+                        page.raw("<details open>");
+                    } else {
+                        page.raw("<details>");
+                    }
+                    page.raw("<summary>")
                         .raw(outputLabel)
                         .raw("</summary><pre>")
                         .text(command.output)

@@ -15,20 +15,23 @@ using namespace report_text;
 class JsonObject {
 public:
     explicit JsonObject(QByteArray& out) : m_out(out) { m_out += '{'; }
-    JsonObject& key(const char* name) {
+    template <std::size_t N>
+    JsonObject& key(const char (&name)[N]) {
         if (!m_first) m_out += ',';
         m_first = false;
         m_out += '"';
-        m_out += name;
-        m_out += "\":";
+        m_out.append(name, qsizetype(N - 1));
+        m_out.append("\":", 2);
         return *this;
     }
-    JsonObject& string(const char* name, QStringView value) {
+    template <std::size_t N>
+    JsonObject& string(const char (&name)[N], QStringView value) {
         key(name);
         appendJsonString(m_out, value);
         return *this;
     }
-    JsonObject& stringOrNull(const char* name, QStringView value) {
+    template <std::size_t N>
+    JsonObject& stringOrNull(const char (&name)[N], QStringView value) {
         key(name);
         if (value.isEmpty()) {
             m_out += "null";
@@ -37,12 +40,14 @@ public:
         }
         return *this;
     }
-    JsonObject& number(const char* name, qint64 value) {
+    template <std::size_t N>
+    JsonObject& number(const char (&name)[N], qint64 value) {
         key(name);
-        m_out += QByteArray::number(value);
+        appendNumber(m_out, value);
         return *this;
     }
-    JsonObject& boolean(const char* name, bool value) {
+    template <std::size_t N>
+    JsonObject& boolean(const char (&name)[N], bool value) {
         key(name);
         m_out += value ? "true" : "false";
         return *this;
@@ -86,7 +91,11 @@ void appendCommandJson(QByteArray& out, const InteractableCommand& command, qsiz
     object.key("state");
     out += repeated.state(command.executionState);
     object.key("durationMs");
-    out += command.durationMs >= 0 ? QByteArray::number(command.durationMs) : "null";
+    if (command.durationMs >= 0) {
+        appendNumber(out, command.durationMs);
+    } else {
+        out.append("null", 4);
+    }
     object.stringOrNull("failure", failureOf(command, texts));
     object.key("failureKind");
     if (command.executionState == ExecutionState::failed && command.failure) {

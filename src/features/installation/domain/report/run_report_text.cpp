@@ -1,5 +1,7 @@
 #include "features/installation/domain/report/run_report_text.h"
 
+#include <charconv>
+
 #include "core/data/entities/commands/command_name.h"
 #include "features/installation/domain/failures/install_failure.h"
 
@@ -69,12 +71,18 @@ QString failureOf(const InteractableCommand& command, const RunReportTexts& text
     return texts.failure ? texts.failure(*command.failure) : command.failure->toString();
 }
 
+void appendNumber(QByteArray& out, qint64 value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, qsizetype(end - digits));
+}
+
 void appendDuration(QByteArray& out, qint64 ms) {
     if (ms < 0) {
         out += "\xE2\x80\x93";  // an en dash: not measured
     } else if (ms < 1000) {
-        out += QByteArray::number(ms);
-        out += " ms";
+        appendNumber(out, ms);
+        out.append(" ms", 3);
     } else {
         out += QByteArray::number(double(ms) / 1000.0, 'f', 1);
         out += " s";

@@ -23,6 +23,8 @@ namespace report_text {
 void commandLine(const BaseCommand& command, QString& line);
 /// The failure of a failed command in the report's language; empty for any other.
 [[nodiscard]] QString failureOf(const InteractableCommand& command, const RunReportTexts& texts);
+/// Appends value in decimal, with no text made on the way.
+void appendNumber(QByteArray& out, qint64 value);
 /// Appends a duration in milliseconds as a person reads it ("840 ms", "2.5 s", "–").
 void appendDuration(QByteArray& out, qint64 ms);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "features/installation/domain/command_executor/file_system_paths.h"
@@ -48,8 +49,12 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
 
 RunReportFiles WriteRunReportUsecase::call(const RunReport& report) const {
     RunReportFiles files;
+    // The two documents are made side by side: they only read the finished run, and this
+    // call waits for both, so nothing they read changes meanwhile.
+    auto htmlMade =
+        std::async(std::launch::async, [&report, this] { return runReportHtml(report, m_texts); });
     const QByteArray json = runReportJson(report, m_texts);
-    const QByteArray html = runReportHtml(report, m_texts);
+    const QByteArray html = htmlMade.get();
     if (!m_jsonPath.isEmpty()) {
         files.jsonPath = QFileInfo(m_jsonPath).absoluteFilePath();
         const QString parent = QFileInfo(files.jsonPath).absolutePath();

@@ -761,6 +761,47 @@ TEST_F(MainDatabaseTest, aWatchedQueryEmitsOnListenAndAfterEachWriteToItsTable) 
     EXPECT_EQ(categories.values().size(), 5);
 }
 
+TEST_F(MainDatabaseTest, theListenersOfOneWatchedQueryShareItsRunsAndNeverSeeAnOldResult) {
+    const Stream<QList<Category>> shared = db().watch(db().categories());
+    StreamRecorder<QList<Category>> first(shared);
+    StreamRecorder<QList<Category>> second(shared);
+    ASSERT_TRUE(first.waitForValues(1));
+    ASSERT_TRUE(second.waitForValues(1));
+
+    // One who comes later is given a run of its own; the others hear nothing of it.
+    StreamRecorder<QList<Category>> late(shared);
+    EXPECT_TRUE(late.values().isEmpty()) << "the result is delivered later, as on a first run";
+    ASSERT_TRUE(late.waitForValues(1));
+    drainEvents();
+    EXPECT_EQ(first.values().size(), 1);
+    EXPECT_EQ(second.values().size(), 1);
+
+    // After a write, one run serves every listener, and one who comes before it is served
+    // by it too, with the new rows.
+    db().insert(db().categories(), category(QStringLiteral("a"), QStringLiteral("A")));
+    StreamRecorder<QList<Category>> afterWrite(shared);
+    ASSERT_TRUE(afterWrite.waitForValues(1));
+    drainEvents();
+    ASSERT_EQ(afterWrite.values().size(), 1);
+    EXPECT_EQ(afterWrite.last().size(), 1);
+    for (const auto* recorder : {&first, &second, &late}) {
+        ASSERT_EQ(recorder->values().size(), 2);
+        EXPECT_EQ(recorder->last().size(), 1);
+    }
+
+    // When all have left, writes are no longer heard; a new listener reads them.
+    first.cancel();
+    second.cancel();
+    late.cancel();
+    afterWrite.cancel();
+    db().insert(db().categories(), category(QStringLiteral("b"), QStringLiteral("B")));
+    StreamRecorder<QList<Category>> again(shared);
+    ASSERT_TRUE(again.waitForValues(1));
+    drainEvents();
+    EXPECT_EQ(again.values().size(), 1);
+    EXPECT_EQ(again.last().size(), 2);
+}
+
 TEST_F(MainDatabaseTest, deletingACategoryRunsEveryWatchedQueryTheCascadeReaches) {
     db().insert(db().categories(), category(QStringLiteral("c")));
     db().insert(db().categories(), category(QStringLiteral("other")));

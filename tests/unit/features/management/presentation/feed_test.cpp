@@ -210,6 +210,23 @@ TEST_F(FeedTest, aTickAmongTenThousandProgramsReadsTheProgramRowsOnceAndNoComman
     }
 }
 
+TEST_F(FeedTest, aChangeToTheProgramsReadsTheirRowsOnceForTheTreeTheMapAndTheCounters) {
+    addCategory("c", "C");
+    addProgram("p1", "c");
+    waitForMap(1);
+    EXPECT_EQ(nextTree(), "C: p1");
+
+    test::drainEvents();
+    const StatementCounter counter;
+    EXPECT_EQ(after([&] { addProgram("p2", "c"); }), "C: p1 p2");
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& entries = controller()->feedMap().entries();
+        return entries.size() == 1 && entries.front().second.size() == 2;
+    }));
+    test::drainEvents();
+    EXPECT_EQ(StatementCounter::counts().programReads, 1);
+}
+
 TEST_F(FeedTest, anEmptyCatalogueGivesAnEmptyTreeAndMap) {
     EXPECT_EQ(nextTree(), "");
     ASSERT_EQ(trees.size(), 1);
