@@ -20,8 +20,8 @@
 #include "core/data/database/main_database.h"
 #include "core/navigation/router.h"
 #include "core/providers/data_source_providers.h"
+#include "core/providers/engine_container.h"
 #include "core/providers/provider_container.h"
-#include "core/providers/provider_scope.h"
 #include "core/providers/selection_providers.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
@@ -150,8 +150,8 @@ void showRunOnPage(benchmark::State& state, int programs) {
     for (auto _ : state) {
         state.PauseTiming();
         auto container = runContainer(c.ids());
-        auto scope = std::make_unique<ProviderScope>(*container);
         auto engine = std::make_unique<QQmlEngine>();
+        EngineContainer::install(*engine, *container);
         auto window = loadMainWindow(*engine);
         if (!window) {
             state.SkipWithError("the main window did not load");
@@ -198,7 +198,6 @@ void showRunOnPage(benchmark::State& state, int programs) {
         counting.cancel();
         window.reset();
         engine.reset();
-        scope.reset();
         container.reset();
         Catalogue::clean();
         state.ResumeTiming();

@@ -11,8 +11,8 @@
 
 #include "app/main_window.h"
 #include "core/localization/localization_service.h"
+#include "core/providers/engine_container.h"
 #include "core/providers/provider_container.h"
-#include "core/providers/provider_scope.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ void StartupFirstFrame(benchmark::State& state) {
     vantrel::applyApplicationStyle();
     for (auto _ : state) {
         auto container = std::make_unique<vantrel::ProviderContainer>();
-        auto scope = std::make_unique<vantrel::ProviderScope>(*container);
         (void)container->read(vantrel::localizationServiceProvider);
         auto engine = std::make_unique<QQmlEngine>();
+        vantrel::EngineContainer::install(*engine, *container);
         auto window = vantrel::loadMainWindow(*engine);
         if (!window) {
             state.SkipWithError("the main window did not load");
@@ -49,7 +49,6 @@ void StartupFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         window.reset();
         engine.reset();
-        scope.reset();
         container.reset();
         state.ResumeTiming();
     }

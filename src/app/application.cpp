@@ -10,8 +10,8 @@
 #include "core/data/database/main_database.h"
 #include "core/localization/localization_service.h"
 #include "core/providers/data_source_providers.h"
+#include "core/providers/engine_container.h"
 #include "core/providers/provider_container.h"
-#include "core/providers/provider_scope.h"
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
@@ -47,7 +47,6 @@ int runApplication(int argc, char** argv) {
 
     // Declared before the engine so that every QML object (and its subscriptions) goes first.
     ProviderContainer container;
-    ProviderScope scope(container);
     // The first feed needs the number of stored commands of every program: a second core opens
     // the catalogue (with its check) and counts them while this one builds the window. A
     // catalogue that cannot be opened or read is reported by the feed as usual.
@@ -62,6 +61,7 @@ int runApplication(int argc, char** argv) {
     (void)container.read(localizationServiceProvider);
 
     QQmlEngine engine;
+    EngineContainer::install(engine, container);
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);
     auto window = loadMainWindow(engine);
     if (!window) return 1;

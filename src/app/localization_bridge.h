@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QQmlEngine>
 #include <QStringList>
 #include <memory>
 
@@ -17,13 +18,19 @@ class LocalizationBridge : public vantrel::ProviderViewModel {
     QML_NAMED_ELEMENT(Localization)
     QML_SINGLETON
 public:
-    explicit LocalizationBridge(QObject* parent = nullptr);
+    /// Not default-constructible, so that the QML engine makes its instance through create().
+    explicit LocalizationBridge(QObject* parent);
+    /// The engine's instance, over the container the engine carries.
+    static LocalizationBridge* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     /// The text of key with each "{}" replaced by the next argument; the key when missing.
     Q_INVOKABLE [[nodiscard]] QString text(const QString& key, const QStringList& args = {}) const;
     /// The plural form of key for n; without args, n is the argument.
     Q_INVOKABLE [[nodiscard]] QString plural(const QString& key, int n,
                                              const QStringList& args = {}) const;
+
+protected:
+    void start() override;
 
 private:
     std::shared_ptr<Translator> m_translator;

@@ -15,7 +15,9 @@ QString placeholderPage() {
 }
 }  // namespace
 
-NavigationBridge::NavigationBridge(QObject* parent) : ProviderViewModel(parent) {
+NavigationBridge::NavigationBridge(QObject* parent) : ProviderViewModel(parent) {}
+
+void NavigationBridge::start() {
     follow(routerProvider, [this](const std::shared_ptr<Router>& router) { useRouter(router); });
 }
 
@@ -29,11 +31,11 @@ void NavigationBridge::useRouter(const std::shared_ptr<Router>& router) {
 }
 
 bool NavigationBridge::backEnabled() const {
-    return m_router->location() != addNewProgramEntryRoute.path;
+    return m_router && m_router->location() != addNewProgramEntryRoute.path;
 }
 
 bool NavigationBridge::settingsActionVisible() const {
-    return m_router->location() != settingsRoute.path;
+    return m_router && m_router->location() != settingsRoute.path;
 }
 
 QUrl NavigationBridge::pageUrl(const QString& path) const {
@@ -49,15 +51,18 @@ QUrl NavigationBridge::pageUrlFor(const Route* route) {
 QVariantMap NavigationBridge::pageProperties(const QString& path) const {
     if (pageUrl(path).fileName() != placeholderPage() + QStringLiteral(".qml")) return {};
     const Route* route = findRoute(path);
-    const QString title = route ? container().read(translatorProvider)->tr(route->titleKey) : path;
+    const QString title =
+        route && isAttached() ? container().read(translatorProvider)->tr(route->titleKey) : path;
     return {{QStringLiteral("title"), title}};
 }
 
 void NavigationBridge::goBack() {
+    if (!m_router) return;
     m_router->back();
 }
 
 void NavigationBridge::openSettings() {
+    if (!isAttached()) return;
     const Locale inUse = container().read(localizationServiceProvider)->locale();
     container().set(localeStateProvider, std::optional<Locale>(inUse));
     m_router->push(settingsRoute.path);

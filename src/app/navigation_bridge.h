@@ -24,14 +24,16 @@ class NavigationBridge : public vantrel::ProviderViewModel {
 public:
     explicit NavigationBridge(QObject* parent = nullptr);
 
-    [[nodiscard]] QString location() const { return m_router->location(); }
+    [[nodiscard]] QString location() const { return m_router ? m_router->location() : QString(); }
     /// Disabled on the home page only.
     [[nodiscard]] bool backEnabled() const;
     /// Absent on the settings page.
     [[nodiscard]] bool settingsActionVisible() const;
 
     /// The paths of the stacked pages, bottom first.
-    Q_INVOKABLE [[nodiscard]] QStringList stack() const { return m_router->stack(); }
+    Q_INVOKABLE [[nodiscard]] QStringList stack() const {
+        return m_router ? m_router->stack() : QStringList();
+    }
     /// The page to show for path: its screen when the module has it, else a placeholder.
     Q_INVOKABLE [[nodiscard]] QUrl pageUrl(const QString& path) const;
     /// The QML file of route's page in the module, or the placeholder page when the module has
@@ -50,6 +52,9 @@ Q_SIGNALS:
     void locationChanged();
     void pushed(const QString& path);
     void popped();
+
+protected:
+    void start() override;
 
 private:
     void useRouter(const std::shared_ptr<Router>& router);

@@ -4,7 +4,9 @@
 
 namespace vantrel {
 
-VantrelApp::VantrelApp(QObject* parent) : ProviderViewModel(parent) {
+VantrelApp::VantrelApp(QObject* parent) : ProviderViewModel(parent) {}
+
+void VantrelApp::start() {
     follow(selectedLocalizationProvider, [this](const ApplicationLocalization& selected) {
         const QLocale locale = selected.locale.toQLocale();
         if (locale == m_locale) return;

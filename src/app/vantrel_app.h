@@ -25,6 +25,9 @@ public:
 Q_SIGNALS:
     void localeChanged();
 
+protected:
+    void start() override;
+
 private:
     QLocale m_locale;
 };

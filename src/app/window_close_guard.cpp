@@ -9,7 +9,7 @@ WindowCloseGuard::WindowCloseGuard(QObject* parent) : ProviderViewModel(parent) 
 
 std::shared_ptr<InstallProgramsController> WindowCloseGuard::activeController() const {
     // Only a controller that exists: reading would otherwise make one for a page not shown.
-    if (!container().exists(installProgramsControllerProvider)) return nullptr;
+    if (!isAttached() || !container().exists(installProgramsControllerProvider)) return nullptr;
     try {
         return container().read(installProgramsControllerProvider);
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/navigation/router.h"
+#include "core/providers/engine_container.h"
 #include "core/widgets/vector_image_provider.h"
 #include "routes.h"
 #include "screenshots/scene_registry.h"
@@ -63,8 +64,8 @@ bool renderGallery(const QDir& out) {
     vantrel::testing::IsolatedPreferences preferences(
         vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")));
     vantrel::ProviderContainer container;
-    vantrel::ProviderScope scope(container);
     QQmlEngine engine;
+    vantrel::EngineContainer::install(engine, container);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     vantrel::VectorImageProvider::install(engine);
     QQuickView view(&engine, nullptr);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
+#include "core/providers/engine_container.h"
 
 namespace vantrel::testing {
 
@@ -33,8 +34,8 @@ MainWindowHarness::MainWindowHarness(QSize size, const std::optional<Locale>& sa
     QDir::setCurrent(m_workingDirectory.path());
     applyApplicationStyle();
     m_container = std::make_unique<ProviderContainer>();
-    m_scope = std::make_unique<ProviderScope>(*m_container);
     m_engine = std::make_unique<QQmlEngine>();
+    EngineContainer::install(*m_engine, *m_container);
     m_window = loadMainWindow(*m_engine);
     if (!m_window) qFatal("The main window did not load");
     m_window->resize(size);
@@ -46,7 +47,6 @@ MainWindowHarness::MainWindowHarness(QSize size, const std::optional<Locale>& sa
 MainWindowHarness::~MainWindowHarness() {
     m_window.reset();
     m_engine.reset();
-    m_scope.reset();
     m_container.reset();
     QDir::setCurrent(m_previousDirectory);
 }

@@ -10,7 +10,6 @@
 
 #include "core/localization/locale.h"
 #include "core/providers/provider_container.h"
-#include "core/providers/provider_scope.h"
 #include "support/isolated_preferences.h"
 
 namespace vantrel::testing {
@@ -51,7 +50,6 @@ private:
     QTemporaryDir m_workingDirectory;
     IsolatedPreferences m_preferences;
     std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<ProviderScope> m_scope;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 };

@@ -108,11 +108,12 @@ QString LocalizationService::plural(const QString& key, int n, const QStringList
     return fillPlaceholders(*text, args.isEmpty() ? QStringList{QString::number(n)} : args);
 }
 
-const Provider<std::shared_ptr<LocalizationService>> localizationServiceProvider{
-    QStringLiteral("localizationServiceProvider"), Lifetime::kept, [](Ref&) {
-        auto preferences =
-            std::make_shared<QSettings>(QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
-        return std::make_shared<LocalizationService>(std::move(preferences), QLocale::system());
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<LocalizationService>>, localizationServiceProvider,
+                 Lifetime::kept, [](Ref&) {
+                     auto preferences = std::make_shared<QSettings>(QStringLiteral("Vantrel"),
+                                                                    QStringLiteral("Vantrel"));
+                     return std::make_shared<LocalizationService>(std::move(preferences),
+                                                                  QLocale::system());
+                 });
 
 }  // namespace vantrel

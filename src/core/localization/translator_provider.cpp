@@ -3,8 +3,9 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<Translator>> translatorProvider{
-    QStringLiteral("translatorProvider"), Lifetime::kept,
-    [](Ref& ref) -> std::shared_ptr<Translator> { return ref.watch(localizationServiceProvider); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<Translator>>, translatorProvider, Lifetime::kept,
+                 [](Ref& ref) -> std::shared_ptr<Translator> {
+                     return ref.watch(localizationServiceProvider);
+                 });
 
 }  // namespace vantrel

@@ -43,8 +43,7 @@ void Router::setBackGuard(const QString& path, QObject* owner, BackGuard mayLeav
     m_guards.insert(path, Guard{owner, std::move(mayLeave)});
 }
 
-const Provider<std::shared_ptr<Router>> routerProvider{
-    QStringLiteral("routerProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<Router>(); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<Router>>, routerProvider, Lifetime::kept,
+                 [](Ref&) { return std::make_shared<Router>(); });
 
 }  // namespace vantrel

@@ -9,25 +9,27 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<NativeDatabase>> nativeDatabaseProvider{
-    QStringLiteral("nativeDatabaseProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<NativeDatabase>(NativeDatabase::defaultFilePath()); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<NativeDatabase>>, nativeDatabaseProvider, Lifetime::kept,
+                 [](Ref&) {
+                     return std::make_shared<NativeDatabase>(NativeDatabase::defaultFilePath());
+                 });
 
-const Provider<std::shared_ptr<MainDatabase>> mainDatabaseProvider{
-    QStringLiteral("mainDatabaseProvider"), Lifetime::kept,
-    [](Ref& ref) { return std::make_shared<MainDatabase>(ref.watch(nativeDatabaseProvider)); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<MainDatabase>>, mainDatabaseProvider, Lifetime::kept,
+                 [](Ref& ref) {
+                     return std::make_shared<MainDatabase>(ref.watch(nativeDatabaseProvider));
+                 });
 
-const Provider<std::shared_ptr<CategoryDataSource>> categoryDataSourceProvider{
-    QStringLiteral("categoryDataSourceProvider"), Lifetime::kept,
-    [](Ref& ref) -> std::shared_ptr<CategoryDataSource> {
-        return std::make_shared<CategoryLocalDataSource>(ref.watch(mainDatabaseProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<CategoryDataSource>>, categoryDataSourceProvider,
+                 Lifetime::kept, [](Ref& ref) -> std::shared_ptr<CategoryDataSource> {
+                     return std::make_shared<CategoryLocalDataSource>(
+                         ref.watch(mainDatabaseProvider));
+                 });
 
-const Provider<std::shared_ptr<ProgramDataSource>> programDataSourceProvider{
-    QStringLiteral("programDataSourceProvider"), Lifetime::kept,
-    [](Ref& ref) -> std::shared_ptr<ProgramDataSource> {
-        return std::make_shared<ProgramLocalDataSource>(ref.watch(mainDatabaseProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<ProgramDataSource>>, programDataSourceProvider,
+                 Lifetime::kept, [](Ref& ref) -> std::shared_ptr<ProgramDataSource> {
+                     return std::make_shared<ProgramLocalDataSource>(
+                         ref.watch(mainDatabaseProvider));
+                 });
 
 namespace {
 std::shared_ptr<CommandPersistentDataSource> makeCommandStore(Ref& ref) {
@@ -35,16 +37,16 @@ std::shared_ptr<CommandPersistentDataSource> makeCommandStore(Ref& ref) {
 }
 }  // namespace
 
-const Provider<std::shared_ptr<CommandPersistentDataSource>> commandLocalDataSourceProvider{
-    QStringLiteral("commandLocalDataSourceProvider"), Lifetime::kept, makeCommandStore};
+VANTREL_PROVIDER(Provider<std::shared_ptr<CommandPersistentDataSource>>,
+                 commandLocalDataSourceProvider, Lifetime::kept, makeCommandStore);
 
-const Provider<std::shared_ptr<CommandPersistentDataSource>> commandDataSourceProvider{
-    QStringLiteral("commandDataSourceProvider"), Lifetime::kept, makeCommandStore};
+VANTREL_PROVIDER(Provider<std::shared_ptr<CommandPersistentDataSource>>, commandDataSourceProvider,
+                 Lifetime::kept, makeCommandStore);
 
-const Provider<std::shared_ptr<ScriptFileDataSource>> scriptFileDataSourceProvider{
-    QStringLiteral("scriptFileDataSourceProvider"), Lifetime::kept,
-    [](Ref& ref) -> std::shared_ptr<ScriptFileDataSource> {
-        return std::make_shared<ScriptFileLocalDataSource>(ref.watch(mainDatabaseProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<ScriptFileDataSource>>, scriptFileDataSourceProvider,
+                 Lifetime::kept, [](Ref& ref) -> std::shared_ptr<ScriptFileDataSource> {
+                     return std::make_shared<ScriptFileLocalDataSource>(
+                         ref.watch(mainDatabaseProvider));
+                 });
 
 }  // namespace vantrel

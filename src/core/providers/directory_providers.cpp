@@ -2,25 +2,22 @@
 
 namespace vantrel {
 
-const Provider<QString> installDirectoryPathProvider{
-    QStringLiteral("installDirectoryPathProvider"), Lifetime::kept,
-    [](Ref&) { return QStringLiteral("install"); }};
+VANTREL_PROVIDER(Provider<QString>, installDirectoryPathProvider, Lifetime::kept,
+                 [](Ref&) { return QStringLiteral("install"); });
 
-const Provider<QString> picturesDirectoryPathProvider{
-    QStringLiteral("picturesDirectoryPathProvider"), Lifetime::kept,
-    [](Ref&) { return QStringLiteral("pictures"); }};
+VANTREL_PROVIDER(Provider<QString>, picturesDirectoryPathProvider, Lifetime::kept,
+                 [](Ref&) { return QStringLiteral("pictures"); });
 
-const Provider<QStringList> applicationDirectoryPathsProvider{
-    QStringLiteral("applicationDirectoryPathsProvider"), Lifetime::kept, [](Ref& ref) {
-        return QStringList{ref.watch(installDirectoryPathProvider),
-                           ref.watch(picturesDirectoryPathProvider)};
-    }};
+VANTREL_PROVIDER(Provider<QStringList>, applicationDirectoryPathsProvider, Lifetime::kept,
+                 [](Ref& ref) {
+                     return QStringList{ref.watch(installDirectoryPathProvider),
+                                        ref.watch(picturesDirectoryPathProvider)};
+                 });
 
-const Provider<std::shared_ptr<CreateProgramDirectoriesUsecase>>
-    createProgramDirectoriesUsecaseProvider{
-        QStringLiteral("createProgramDirectoriesUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-            return std::make_shared<CreateProgramDirectoriesUsecase>(
-                ref.watch(applicationDirectoryPathsProvider));
-        }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<CreateProgramDirectoriesUsecase>>,
+                 createProgramDirectoriesUsecaseProvider, Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<CreateProgramDirectoriesUsecase>(
+                         ref.watch(applicationDirectoryPathsProvider));
+                 });
 
 }  // namespace vantrel

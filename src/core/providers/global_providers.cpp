@@ -12,12 +12,10 @@ QString rootDirectoryPathOf(const QString& directory) {
     return root;
 }
 
-const Provider<QString> rootDirectoryPathProvider{
-    QStringLiteral("rootDirectoryPathProvider"), Lifetime::kept,
-    [](Ref&) { return rootDirectoryPathOf(QDir::currentPath()); }};
+VANTREL_PROVIDER(Provider<QString>, rootDirectoryPathProvider, Lifetime::kept,
+                 [](Ref&) { return rootDirectoryPathOf(QDir::currentPath()); });
 
-const Provider<std::shared_ptr<FilePickerWrapper>> filePickerWrapperProvider{
-    QStringLiteral("filePickerWrapperProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<FilePickerWrapper>(); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<FilePickerWrapper>>, filePickerWrapperProvider,
+                 Lifetime::kept, [](Ref&) { return std::make_shared<FilePickerWrapper>(); });
 
 }  // namespace vantrel

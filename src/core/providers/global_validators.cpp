@@ -2,8 +2,9 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<TextFieldValidators>> textFieldValidatorsProvider{
-    QStringLiteral("textFieldValidatorsProvider"), Lifetime::kept,
-    [](Ref& ref) { return std::make_shared<TextFieldValidators>(ref.watch(translatorProvider)); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<TextFieldValidators>>, textFieldValidatorsProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<TextFieldValidators>(ref.watch(translatorProvider));
+                 });
 
 }  // namespace vantrel

@@ -4,16 +4,17 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<NormalizePathUsecase>> normalizePathUsecaseProvider{
-    QStringLiteral("normalizePathUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<NormalizePathUsecase>(ref.watch(rootDirectoryPathProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<NormalizePathUsecase>>, normalizePathUsecaseProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<NormalizePathUsecase>(
+                         ref.watch(rootDirectoryPathProvider));
+                 });
 
-const Provider<std::shared_ptr<SelectFileUsecase>> selectFileUsecaseProvider{
-    QStringLiteral("selectFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<SelectFileUsecase>(ref.watch(rootDirectoryPathProvider),
-                                                   ref.watch(filePickerWrapperProvider),
-                                                   ref.watch(normalizePathUsecaseProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<SelectFileUsecase>>, selectFileUsecaseProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<SelectFileUsecase>(
+                         ref.watch(rootDirectoryPathProvider), ref.watch(filePickerWrapperProvider),
+                         ref.watch(normalizePathUsecaseProvider));
+                 });
 
 }  // namespace vantrel

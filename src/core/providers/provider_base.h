@@ -9,6 +9,16 @@
 #include <unordered_set>
 #include <vector>
 
+/// Defines the provider constant `name`, of type `Type`, registered under the name "name": the
+/// variable and the name it reports cannot differ. The other arguments are the constructor's
+/// (the lifetime, then the factory). Used at namespace scope, after the header's extern
+/// declaration:
+///     VANTREL_PROVIDER(Provider<int>, answerProvider, Lifetime::kept, [](Ref&) { return 42; });
+#define VANTREL_PROVIDER(Type, name, ...)  \
+    const Type name {                      \
+        QStringLiteral(#name), __VA_ARGS__ \
+    }
+
 namespace vantrel {
 
 class ProviderContainer;

@@ -2,8 +2,7 @@
 
 namespace vantrel {
 
-const StateProvider<QStringList> programIdsToInstallProvider{
-    QStringLiteral("programIdsToInstallProvider"), Lifetime::kept,
-    [](Ref&) { return QStringList(); }};
+VANTREL_PROVIDER(StateProvider<QStringList>, programIdsToInstallProvider, Lifetime::kept,
+                 [](Ref&) { return QStringList(); });
 
 }  // namespace vantrel

@@ -38,20 +38,19 @@ QCoro::Task<> CurrentSettings::reload() {
     notifyListeners();
 }
 
-const Provider<std::shared_ptr<SettingsDataSource>> configurationDataSourceProvider{
-    QStringLiteral("configurationDataSourceProvider"), Lifetime::kept,
-    [](Ref& ref) -> std::shared_ptr<SettingsDataSource> {
-        return std::make_shared<SettingsLocalDataSource>(ref.watch(rootDirectoryPathProvider) +
-                                                         QStringLiteral("config.yaml"));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<SettingsDataSource>>, configurationDataSourceProvider,
+                 Lifetime::kept, [](Ref& ref) -> std::shared_ptr<SettingsDataSource> {
+                     return std::make_shared<SettingsLocalDataSource>(
+                         ref.watch(rootDirectoryPathProvider) + QStringLiteral("config.yaml"));
+                 });
 
-const ChangeNotifierProvider<CurrentSettings> currentSettingsProvider{
-    QStringLiteral("currentSettingsProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<CurrentSettings>(ref.watch(configurationDataSourceProvider));
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<CurrentSettings>, currentSettingsProvider, Lifetime::kept,
+                 [](Ref& ref) {
+                     return std::make_shared<CurrentSettings>(
+                         ref.watch(configurationDataSourceProvider));
+                 });
 
-const Provider<Settings> settingsProvider{
-    QStringLiteral("settingsProvider"), Lifetime::kept,
-    [](Ref& ref) { return ref.watch(currentSettingsProvider)->settings(); }};
+VANTREL_PROVIDER(Provider<Settings>, settingsProvider, Lifetime::kept,
+                 [](Ref& ref) { return ref.watch(currentSettingsProvider)->settings(); });
 
 }  // namespace vantrel

@@ -5,7 +5,6 @@
 #include "app/navigation_bridge.h"
 #include "core/localization/localization_service.h"
 #include "core/navigation/router.h"
-#include "core/providers/provider_scope.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 #include "support/isolated_preferences.h"
 #include "support/printers.h"
@@ -15,9 +14,10 @@ namespace {
 
 class NavigationBridgeTest : public ::testing::Test {
 protected:
+    NavigationBridgeTest() { m_bridge.attach(m_container); }
+
     testing::IsolatedPreferences m_preferences{Locale("en", "US")};
     ProviderContainer m_container;
-    ProviderScope m_scope{m_container};
     NavigationBridge m_bridge;
     std::shared_ptr<Router> m_router = m_container.read(routerProvider);
 };

@@ -4,7 +4,6 @@
 
 #include "app/localization_bridge.h"
 #include "app/vantrel_app.h"
-#include "core/providers/provider_scope.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 #include "support/isolated_preferences.h"
 #include "support/printers.h"
@@ -16,11 +15,11 @@ class QmlBridges : public ::testing::Test {
 protected:
     testing::IsolatedPreferences m_preferences{Locale("es")};
     ProviderContainer m_container;
-    ProviderScope m_scope{m_container};
 };
 
 TEST_F(QmlBridges, applicationLocaleFollowsTheSelectedLanguage) {
     VantrelApp app;
+    app.attach(m_container);
     EXPECT_EQ(app.localeName(), "en_US") << "English until the language state is set";
     QSignalSpy changed(&app, &VantrelApp::localeChanged);
     m_container.set(localeStateProvider, std::optional<Locale>(Locale("es")));
@@ -31,7 +30,8 @@ TEST_F(QmlBridges, applicationLocaleFollowsTheSelectedLanguage) {
 }
 
 TEST_F(QmlBridges, qmlTextsComeFromTheLanguageInUse) {
-    LocalizationBridge localization;
+    LocalizationBridge localization(nullptr);
+    localization.attach(m_container);
     EXPECT_EQ(localization.text("settings"), QString::fromUtf8("Configuración"));
     EXPECT_EQ(localization.text("deleteProgramConfirmationMessage", {"Editor"}),
               QString::fromUtf8("¿Eliminar el programa «Editor»?"));

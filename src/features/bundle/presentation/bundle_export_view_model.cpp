@@ -36,7 +36,9 @@ QCoro::Task<> pickTarget(std::shared_ptr<FilePickerWrapper> picker,
 
 }  // namespace
 
-BundleExportViewModel::BundleExportViewModel(QObject* parent) : ProviderViewModel(parent) {
+BundleExportViewModel::BundleExportViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void BundleExportViewModel::start() {
     follow(programIdsToInstallProvider, [this](const QStringList& ids) {
         m_ticked = ids;
         Q_EMIT changed();
@@ -56,7 +58,7 @@ void BundleExportViewModel::setWithFiles(bool withFiles) {
 }
 
 void BundleExportViewModel::chooseFileAndExport() {
-    if (!canExport()) return;
+    if (!isAttached() || !canExport()) return;
     auto picker = container().read(filePickerWrapperProvider);
     QPointer<BundleExportViewModel> self(this);
     detached(pickTarget(std::move(picker), self, QStringList{QString::fromLatin1("zip")}),
@@ -64,7 +66,7 @@ void BundleExportViewModel::chooseFileAndExport() {
 }
 
 void BundleExportViewModel::exportTo(const QString& path) {
-    if (!canExport()) return;
+    if (!isAttached() || !canExport()) return;
     detached(run(path), QString::fromLatin1("Exporting the catalogue"));
 }
 

@@ -20,6 +20,9 @@ public:
     enum class Phase { Idle, Working, Done, Failed };
     Q_ENUM(Phase)
 
+protected:
+    void start() override;
+
 private:
     Q_PROPERTY(Phase phase READ phase NOTIFY changed)
     /// The whole catalogue; otherwise the programs ticked on the home page.

@@ -139,6 +139,7 @@ void BundleImportViewModel::setReplace(bool replace) {
 }
 
 void BundleImportViewModel::chooseBundle() {
+    if (!isAttached()) return;
     auto picker = container().read(filePickerWrapperProvider);
     QPointer<BundleImportViewModel> self(this);
     detached(pickBundle(std::move(picker), self, QStringList{QString::fromLatin1("zip")}),
@@ -146,11 +147,12 @@ void BundleImportViewModel::chooseBundle() {
 }
 
 void BundleImportViewModel::preview(const QString& path) {
+    if (!isAttached()) return;
     detached(runPreview(path), QString::fromLatin1("Reading a bundle"));
 }
 
 void BundleImportViewModel::confirm() {
-    if (m_phase != Phase::Preview) return;
+    if (!isAttached() || m_phase != Phase::Preview) return;
     detached(runImport(m_bundlePath, m_replace), QString::fromLatin1("Importing a bundle"));
 }
 

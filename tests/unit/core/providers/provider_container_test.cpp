@@ -21,64 +21,57 @@ struct Log {
 };
 Log g;
 
-const StateProvider<int> counterState{QStringLiteral("counterState"), Lifetime::kept,
-                                      [](Ref&) { return 1; }};
+VANTREL_PROVIDER(StateProvider<int>, counterState, Lifetime::kept, [](Ref&) { return 1; });
 
-const Provider<int> doubled{
-    QStringLiteral("doubled"), Lifetime::kept, [](Ref& ref) {
-        ++g.builds;
-        g.events << QStringLiteral("build doubled");
-        ref.onDispose([] { g.events << QStringLiteral("dispose doubled"); });
-        return ref.watch(counterState) * 2;
-    }};
+VANTREL_PROVIDER(Provider<int>, doubled, Lifetime::kept, [](Ref& ref) {
+    ++g.builds;
+    g.events << QStringLiteral("build doubled");
+    ref.onDispose([] { g.events << QStringLiteral("dispose doubled"); });
+    return ref.watch(counterState) * 2;
+});
 
-const Provider<int> plusOne{QStringLiteral("plusOne"), Lifetime::kept, [](Ref& ref) {
-                                g.events << QStringLiteral("build plusOne");
-                                return ref.watch(doubled) + 1;
-                            }};
+VANTREL_PROVIDER(Provider<int>, plusOne, Lifetime::kept, [](Ref& ref) {
+    g.events << QStringLiteral("build plusOne");
+    return ref.watch(doubled) + 1;
+});
 
-const Provider<int> readsOnce{QStringLiteral("readsOnce"), Lifetime::kept, [](Ref& ref) {
-                                  ++g.builds;
-                                  return ref.read(counterState) * 10;
-                              }};
+VANTREL_PROVIDER(Provider<int>, readsOnce, Lifetime::kept, [](Ref& ref) {
+    ++g.builds;
+    return ref.read(counterState) * 10;
+});
 
-const StateProvider<int> autoState{QStringLiteral("autoState"), Lifetime::autoDispose, [](Ref&) {
-                                       ++g.builds;
-                                       return 0;
-                                   }};
+VANTREL_PROVIDER(StateProvider<int>, autoState, Lifetime::autoDispose, [](Ref&) {
+    ++g.builds;
+    return 0;
+});
 
-const StateProvider<int> trigger{QStringLiteral("trigger"), Lifetime::kept, [](Ref&) { return 0; }};
+VANTREL_PROVIDER(StateProvider<int>, trigger, Lifetime::kept, [](Ref&) { return 0; });
 
 // Rebuilt whenever trigger changes; keeps watching autoState across its rebuilds.
-const Provider<int> autoStateReader{QStringLiteral("autoStateReader"), Lifetime::autoDispose,
-                                    [](Ref& ref) {
-                                        ref.watch(trigger);
-                                        return ref.watch(autoState);
-                                    }};
+VANTREL_PROVIDER(Provider<int>, autoStateReader, Lifetime::autoDispose, [](Ref& ref) {
+    ref.watch(trigger);
+    return ref.watch(autoState);
+});
 
-const Provider<int> autoPlain{
-    QStringLiteral("autoPlain"), Lifetime::autoDispose, [](Ref& ref) {
-        ++g.builds;
-        ref.onDispose([] { g.events << QStringLiteral("dispose autoPlain"); });
-        return 7;
-    }};
+VANTREL_PROVIDER(Provider<int>, autoPlain, Lifetime::autoDispose, [](Ref& ref) {
+    ++g.builds;
+    ref.onDispose([] { g.events << QStringLiteral("dispose autoPlain"); });
+    return 7;
+});
 
-const Provider<int> keptPlain{QStringLiteral("keptPlain"), Lifetime::kept, [](Ref& ref) {
-                                  ++g.builds;
-                                  return 8;
-                              }};
+VANTREL_PROVIDER(Provider<int>, keptPlain, Lifetime::kept, [](Ref& ref) {
+    ++g.builds;
+    return 8;
+});
 
 extern const Provider<int> cycleB;
-const Provider<int> cycleA{QStringLiteral("cycleA"), Lifetime::kept,
-                           [](Ref& ref) { return ref.watch(cycleB); }};
-const Provider<int> cycleB{QStringLiteral("cycleB"), Lifetime::kept,
-                           [](Ref& ref) { return ref.watch(cycleA); }};
+VANTREL_PROVIDER(Provider<int>, cycleA, Lifetime::kept, [](Ref& ref) { return ref.watch(cycleB); });
+VANTREL_PROVIDER(Provider<int>, cycleB, Lifetime::kept, [](Ref& ref) { return ref.watch(cycleA); });
 
-const Provider<int> throwsOnce{QStringLiteral("throwsOnce"), Lifetime::kept, [](Ref&) {
-                                   if (++g.builds == 1)
-                                       throw std::runtime_error("first build fails");
-                                   return 5;
-                               }};
+VANTREL_PROVIDER(Provider<int>, throwsOnce, Lifetime::kept, [](Ref&) {
+    if (++g.builds == 1) throw std::runtime_error("first build fails");
+    return 5;
+});
 
 }  // namespace
 
@@ -217,14 +210,13 @@ namespace {
 
 StreamController<int>* g_controller = nullptr;
 
-const StreamProvider<int> numbersStream{QStringLiteral("numbersStream"), Lifetime::autoDispose,
-                                        [](Ref&) { return g_controller->stream(); }};
+VANTREL_PROVIDER(StreamProvider<int>, numbersStream, Lifetime::autoDispose,
+                 [](Ref&) { return g_controller->stream(); });
 
-const Provider<int> latestNumber{QStringLiteral("latestNumber"), Lifetime::autoDispose,
-                                 [](Ref& ref) {
-                                     ++g.builds;
-                                     return ref.watch(numbersStream).valueOrNull().value_or(-1);
-                                 }};
+VANTREL_PROVIDER(Provider<int>, latestNumber, Lifetime::autoDispose, [](Ref& ref) {
+    ++g.builds;
+    return ref.watch(numbersStream).valueOrNull().value_or(-1);
+});
 
 QCoro::Task<int> slowAnswer(bool fail) {
     co_await QCoro::sleepFor(5ms);
@@ -232,11 +224,9 @@ QCoro::Task<int> slowAnswer(bool fail) {
     co_return 42;
 }
 
-const StateProvider<bool> futureShouldFail{QStringLiteral("futureShouldFail"), Lifetime::kept,
-                                           [](Ref&) { return false; }};
-const FutureProvider<int> answerFuture{
-    QStringLiteral("answerFuture"), Lifetime::autoDispose,
-    [](Ref& ref) { return slowAnswer(ref.watch(futureShouldFail)); }};
+VANTREL_PROVIDER(StateProvider<bool>, futureShouldFail, Lifetime::kept, [](Ref&) { return false; });
+VANTREL_PROVIDER(FutureProvider<int>, answerFuture, Lifetime::autoDispose,
+                 [](Ref& ref) { return slowAnswer(ref.watch(futureShouldFail)); });
 
 void waitUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 200 && !done(); ++i) {
@@ -311,12 +301,11 @@ public:
     int count = 0;
 };
 
-const ChangeNotifierProvider<Counter> counterNotifier{
-    QStringLiteral("counterNotifier"), Lifetime::autoDispose,
-    [](Ref&) { return std::make_shared<Counter>(); }};
+VANTREL_PROVIDER(ChangeNotifierProvider<Counter>, counterNotifier, Lifetime::autoDispose,
+                 [](Ref&) { return std::make_shared<Counter>(); });
 
-const Provider<int> counterCount{QStringLiteral("counterCount"), Lifetime::autoDispose,
-                                 [](Ref& ref) { return ref.watch(counterNotifier)->count; }};
+VANTREL_PROVIDER(Provider<int>, counterCount, Lifetime::autoDispose,
+                 [](Ref& ref) { return ref.watch(counterNotifier)->count; });
 
 }  // namespace
 

@@ -16,57 +16,52 @@ namespace {
 int g_builds = 0;
 StreamController<int>* g_numbers = nullptr;
 
-const StateProvider<int> a{QStringLiteral("a"), Lifetime::kept, [](Ref&) { return 0; }};
-const Provider<int> y{QStringLiteral("y"), Lifetime::kept,
-                      [](Ref& ref) { return ref.watch(a) + 1; }};
-const Provider<int> z{QStringLiteral("z"), Lifetime::kept, [](Ref& ref) {
-                          ++g_builds;
-                          return ref.watch(y) * 10;
-                      }};
+VANTREL_PROVIDER(StateProvider<int>, a, Lifetime::kept, [](Ref&) { return 0; });
+VANTREL_PROVIDER(Provider<int>, y, Lifetime::kept, [](Ref& ref) { return ref.watch(a) + 1; });
+VANTREL_PROVIDER(Provider<int>, z, Lifetime::kept, [](Ref& ref) {
+    ++g_builds;
+    return ref.watch(y) * 10;
+});
 // Reaches a both directly and through z.
-const Provider<int> x{QStringLiteral("x"), Lifetime::kept,
-                      [](Ref& ref) { return ref.watch(a) + ref.watch(z); }};
+VANTREL_PROVIDER(Provider<int>, x, Lifetime::kept,
+                 [](Ref& ref) { return ref.watch(a) + ref.watch(z); });
 
 // A diamond: two sides of a meet again below.
-const Provider<int> left{QStringLiteral("left"), Lifetime::kept,
-                         [](Ref& ref) { return ref.watch(a) + 1; }};
-const Provider<int> right{QStringLiteral("right"), Lifetime::kept,
-                          [](Ref& ref) { return ref.watch(a) * 2; }};
-const Provider<int> bottom{QStringLiteral("bottom"), Lifetime::kept, [](Ref& ref) {
-                               ++g_builds;
-                               return ref.watch(left) + ref.watch(right);
-                           }};
+VANTREL_PROVIDER(Provider<int>, left, Lifetime::kept, [](Ref& ref) { return ref.watch(a) + 1; });
+VANTREL_PROVIDER(Provider<int>, right, Lifetime::kept, [](Ref& ref) { return ref.watch(a) * 2; });
+VANTREL_PROVIDER(Provider<int>, bottom, Lifetime::kept, [](Ref& ref) {
+    ++g_builds;
+    return ref.watch(left) + ref.watch(right);
+});
 
-const Provider<int> mirror{QStringLiteral("mirror"), Lifetime::kept,
-                           [](Ref& ref) { return ref.watch(a); }};
+VANTREL_PROVIDER(Provider<int>, mirror, Lifetime::kept, [](Ref& ref) { return ref.watch(a); });
 
 // Fails while a is 1.
-const Provider<int> fragile{QStringLiteral("fragile"), Lifetime::kept, [](Ref& ref) {
-                                const int v = ref.watch(a);
-                                if (v == 1) throw std::runtime_error("a is one");
-                                return v;
-                            }};
-const Provider<int> aboveFragile{QStringLiteral("aboveFragile"), Lifetime::kept,
-                                 [](Ref& ref) { return ref.watch(fragile) + 100; }};
-const Provider<int> beside{QStringLiteral("beside"), Lifetime::kept,
-                           [](Ref& ref) { return ref.watch(a) * 3; }};
+VANTREL_PROVIDER(Provider<int>, fragile, Lifetime::kept, [](Ref& ref) {
+    const int v = ref.watch(a);
+    if (v == 1) throw std::runtime_error("a is one");
+    return v;
+});
+VANTREL_PROVIDER(Provider<int>, aboveFragile, Lifetime::kept,
+                 [](Ref& ref) { return ref.watch(fragile) + 100; });
+VANTREL_PROVIDER(Provider<int>, beside, Lifetime::kept, [](Ref& ref) { return ref.watch(a) * 3; });
 
 class Counter : public ChangeNotifier {
 public:
     int serial = ++g_builds;
 };
-const ChangeNotifierProvider<Counter> counter{QStringLiteral("counter"), Lifetime::autoDispose,
-                                              [](Ref&) { return std::make_shared<Counter>(); }};
+VANTREL_PROVIDER(ChangeNotifierProvider<Counter>, counter, Lifetime::autoDispose,
+                 [](Ref&) { return std::make_shared<Counter>(); });
 
-const StreamProvider<int> numbers{QStringLiteral("numbers"), Lifetime::kept, [](Ref& ref) {
-                                      ref.watch(a);
-                                      return g_numbers->stream();
-                                  }};
-const Provider<int> fromNumbers{QStringLiteral("fromNumbers"), Lifetime::kept, [](Ref& ref) {
-                                    const int v = ref.watch(numbers).valueOrNull().value_or(-1);
-                                    if (v == 13) throw std::runtime_error("unlucky");
-                                    return v;
-                                }};
+VANTREL_PROVIDER(StreamProvider<int>, numbers, Lifetime::kept, [](Ref& ref) {
+    ref.watch(a);
+    return g_numbers->stream();
+});
+VANTREL_PROVIDER(Provider<int>, fromNumbers, Lifetime::kept, [](Ref& ref) {
+    const int v = ref.watch(numbers).valueOrNull().value_or(-1);
+    if (v == 13) throw std::runtime_error("unlucky");
+    return v;
+});
 
 /// Listens to p, writing "name=value" or "name!error" for each notification into log.
 template <typename V>

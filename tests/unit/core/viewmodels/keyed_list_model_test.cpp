@@ -105,16 +105,19 @@ TEST(KeyedListModelTest, aRepeatedKeyKeepsItsFirstRowAndUpdateRowTouchesOneRow) 
 
 // ---- a view model over providers ---------------------------------------------------------
 
-const StateProvider<QStringList> names{QStringLiteral("names"), Lifetime::kept, [](Ref&) {
-                                           return QStringList{"ada", "bob"};
-                                       }};
-const StateProvider<QString> highlighted{QStringLiteral("highlighted"), Lifetime::autoDispose,
-                                         [](Ref&) { return QString(); }};
+VANTREL_PROVIDER(StateProvider<QStringList>, names, Lifetime::kept, [](Ref&) {
+    return QStringList{"ada", "bob"};
+});
+VANTREL_PROVIDER(StateProvider<QString>, highlighted, Lifetime::autoDispose,
+                 [](Ref&) { return QString(); });
 
 /// Shows names with a flag on the highlighted one, as a screen's pane would.
 class NamesViewModel : public ProviderViewModel {
 public:
-    NamesViewModel() {
+    KeyedListModel model{{"name", "highlighted"}};
+
+protected:
+    void start() override {
         follow(names, [this](const QStringList& v) {
             m_names = v;
             refresh();
@@ -124,7 +127,6 @@ public:
             refresh();
         });
     }
-    KeyedListModel model{{"name", "highlighted"}};
 
 private:
     void refresh() {
@@ -138,8 +140,8 @@ private:
 
 TEST(ProviderViewModelTest, followsTwoProvidersAndChangesRowsInPlace) {
     ProviderContainer container;
-    ProviderScope scope(container);
     auto vm = std::make_unique<NamesViewModel>();
+    vm->attach(container);
     EXPECT_EQ(vm->model.count(), 2);
 
     QSignalSpy reset(&vm->model, &QAbstractItemModel::modelReset);

@@ -12,7 +12,7 @@
 #include "app/main_window.h"
 #include "core/async/blocking_wait.h"
 #include "core/data/data_sources/settings_local_data_source.h"
-#include "core/providers/provider_scope.h"
+#include "core/providers/engine_container.h"
 #include "features/settings/presentation/controllers/settings_controller.h"
 #include "features/settings/presentation/providers/controller_providers.h"
 #include "support/main_window_harness.h"
@@ -138,6 +138,7 @@ class Wallpaper : public ::testing::Test {
 protected:
     void SetUp() override {
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        EngineContainer::install(m_engine, m_container);
         QQmlComponent component(&m_engine);
         component.setData(
             "import QtQuick\nimport Vantrel\n"
@@ -160,7 +161,6 @@ protected:
 
     test::ScopedWorkingDirectory m_folder;
     ProviderContainer m_container;
-    ProviderScope m_scope{m_container};
     QQmlEngine m_engine;
     std::unique_ptr<QQuickItem> m_root;
     QQuickItem* m_layer = nullptr;

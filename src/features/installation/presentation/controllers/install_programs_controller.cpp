@@ -168,36 +168,38 @@ Stream<FeedTree> withoutErrors(Stream<FeedTree> source) {
 
 }  // namespace
 
-const Provider<Stream<FeedTree>> programsToInstallProvider{
-    QStringLiteral("programsToInstallProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->installStream(); }};
+VANTREL_PROVIDER(Provider<Stream<FeedTree>>, programsToInstallProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     return ref.watch(installProgramsControllerProvider)->installStream();
+                 });
 
-const StreamProvider<FeedTree> programsToInstallStreamProvider{
-    QStringLiteral("programsToInstallStreamProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return withoutErrors(ref.watch(programsToInstallProvider)); }};
+VANTREL_PROVIDER(StreamProvider<FeedTree>, programsToInstallStreamProvider, Lifetime::autoDispose,
+                 [](Ref& ref) { return withoutErrors(ref.watch(programsToInstallProvider)); });
 
-const Provider<double> installationProgressProvider{
-    QStringLiteral("installationProgressProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        const AsyncValue<FeedTree> snapshot = ref.watch(programsToInstallStreamProvider);
-        if (!snapshot.hasValue()) return 0.0;
-        return CalculateInstallationProgressUsecase(snapshot.value()).call();
-    }};
+VANTREL_PROVIDER(Provider<double>, installationProgressProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     const AsyncValue<FeedTree> snapshot =
+                         ref.watch(programsToInstallStreamProvider);
+                     if (!snapshot.hasValue()) return 0.0;
+                     return CalculateInstallationProgressUsecase(snapshot.value()).call();
+                 });
 
-const StateProvider<InstallStatus> installStatusProvider{
-    QStringLiteral("installStatusProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->status(); }};
+VANTREL_PROVIDER(StateProvider<InstallStatus>, installStatusProvider, Lifetime::autoDispose,
+                 [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->status(); });
 
-const Provider<std::optional<int>> secondsBeforeEndProvider{
-    QStringLiteral("secondsBeforeEndProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->secondsBeforeEnd(); }};
+VANTREL_PROVIDER(Provider<std::optional<int>>, secondsBeforeEndProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     return ref.watch(installProgramsControllerProvider)->secondsBeforeEnd();
+                 });
 
-const Provider<bool> isInstallationFinishedProvider{
-    QStringLiteral("isInstallationFinishedProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return ref.watch(installProgramsControllerProvider)->isInstallationFinished();
-    }};
+VANTREL_PROVIDER(Provider<bool>, isInstallationFinishedProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     return ref.watch(installProgramsControllerProvider)->isInstallationFinished();
+                 });
 
-const Provider<QString> installationErrorTextProvider{
-    QStringLiteral("installationErrorTextProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(installProgramsControllerProvider)->errorText(); }};
+VANTREL_PROVIDER(Provider<QString>, installationErrorTextProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     return ref.watch(installProgramsControllerProvider)->errorText();
+                 });
 
 }  // namespace vantrel

@@ -2,8 +2,7 @@
 
 namespace vantrel {
 
-const StateProvider<InstallationTimings> installationTimingsProvider{
-    QStringLiteral("installationTimingsProvider"), Lifetime::kept,
-    [](Ref&) { return InstallationTimings{}; }};
+VANTREL_PROVIDER(StateProvider<InstallationTimings>, installationTimingsProvider, Lifetime::kept,
+                 [](Ref&) { return InstallationTimings{}; });
 
 }  // namespace vantrel

@@ -5,24 +5,25 @@
 
 namespace vantrel {
 
-const StateProvider<QString> runReportFolderProvider{
-    QStringLiteral("runReportFolderProvider"), Lifetime::kept,
-    [](Ref&) { return QStringLiteral("reports"); }};
+VANTREL_PROVIDER(StateProvider<QString>, runReportFolderProvider, Lifetime::kept,
+                 [](Ref&) { return QStringLiteral("reports"); });
 
-const StateProvider<QString> runReportPathProvider{QStringLiteral("runReportPathProvider"),
-                                                   Lifetime::kept, [](Ref&) { return QString(); }};
+VANTREL_PROVIDER(StateProvider<QString>, runReportPathProvider, Lifetime::kept,
+                 [](Ref&) { return QString(); });
 
-const Provider<std::shared_ptr<const WriteRunReportUsecase>> writeRunReportUsecaseProvider{
-    QStringLiteral("writeRunReportUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        const std::shared_ptr<Translator> translator = ref.watch(translatorProvider);
-        RunReportTexts texts{[translator](const QString& key, const QStringList& args) {
-                                 return translator->tr(key, args);
-                             },
-                             [translator](const InstallFailure& failure) {
-                                 return InstallationTreeModel::failureText(failure, *translator);
-                             }};
-        return std::make_shared<const WriteRunReportUsecase>(
-            ref.watch(runReportFolderProvider), ref.watch(runReportPathProvider), std::move(texts));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<const WriteRunReportUsecase>>,
+                 writeRunReportUsecaseProvider, Lifetime::autoDispose, [](Ref& ref) {
+                     const std::shared_ptr<Translator> translator = ref.watch(translatorProvider);
+                     RunReportTexts texts{
+                         [translator](const QString& key, const QStringList& args) {
+                             return translator->tr(key, args);
+                         },
+                         [translator](const InstallFailure& failure) {
+                             return InstallationTreeModel::failureText(failure, *translator);
+                         }};
+                     return std::make_shared<const WriteRunReportUsecase>(
+                         ref.watch(runReportFolderProvider), ref.watch(runReportPathProvider),
+                         std::move(texts));
+                 });
 
 }  // namespace vantrel

@@ -5,22 +5,22 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<VantrelParser>> vantrelParserProvider{
-    QStringLiteral("vantrelParserProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<VantrelParser>(
-            VantrelParser::standard(ref.watch(getEditingProgramIdUsecaseProvider),
-                                    ref.watch(normalizeFileSystemEntityUsecaseProvider),
-                                    ref.watch(normalizePathUsecaseProvider)));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<VantrelParser>>, vantrelParserProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     return std::make_shared<VantrelParser>(VantrelParser::standard(
+                         ref.watch(getEditingProgramIdUsecaseProvider),
+                         ref.watch(normalizeFileSystemEntityUsecaseProvider),
+                         ref.watch(normalizePathUsecaseProvider)));
+                 });
 
-const Provider<std::shared_ptr<NormalizeFileSystemEntityUsecase>>
-    normalizeFileSystemEntityUsecaseProvider{
-        QStringLiteral("normalizeFileSystemEntityUsecaseProvider"), Lifetime::kept,
-        [](Ref&) { return std::make_shared<NormalizeFileSystemEntityUsecase>(); }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<NormalizeFileSystemEntityUsecase>>,
+                 normalizeFileSystemEntityUsecaseProvider, Lifetime::kept,
+                 [](Ref&) { return std::make_shared<NormalizeFileSystemEntityUsecase>(); });
 
-const Provider<std::shared_ptr<ParseScriptFileUsecase>> parseScriptFileUsecaseProvider{
-    QStringLiteral("parseScriptFileUsecaseProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<ParseScriptFileUsecase>(ref.watch(vantrelParserProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<ParseScriptFileUsecase>>, parseScriptFileUsecaseProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     return std::make_shared<ParseScriptFileUsecase>(
+                         ref.watch(vantrelParserProvider));
+                 });
 
 }  // namespace vantrel

@@ -28,43 +28,42 @@ void AddCommandController::reset() {
     m_selectedForm.second->reset();
 }
 
-const Provider<QList<CommandFormEntry>> commandMapProvider{
-    QStringLiteral("commandMapProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return QList<CommandFormEntry>{
-            {CommandName::copy, ref.watch(commandFormCopyProvider)},
-            {CommandName::exec, ref.watch(commandFormExecuteProvider)},
-            {CommandName::delete_, ref.watch(commandFormDeleteProvider)},
-            {CommandName::move, ref.watch(commandFormMoveProvider)},
-            {CommandName::makedir, ref.watch(commandFormMakeDirProvider)},
-        };
-    }};
+VANTREL_PROVIDER(Provider<QList<CommandFormEntry>>, commandMapProvider, Lifetime::autoDispose,
+                 [](Ref& ref) {
+                     return QList<CommandFormEntry>{
+                         {CommandName::copy, ref.watch(commandFormCopyProvider)},
+                         {CommandName::exec, ref.watch(commandFormExecuteProvider)},
+                         {CommandName::delete_, ref.watch(commandFormDeleteProvider)},
+                         {CommandName::move, ref.watch(commandFormMoveProvider)},
+                         {CommandName::makedir, ref.watch(commandFormMakeDirProvider)},
+                     };
+                 });
 
-const StateProvider<CommandName> selectedCommandNameStateProvider{
-    QStringLiteral("selectedCommandNameStateProvider"), Lifetime::kept,
-    [](Ref&) { return CommandName::exec; }};
+VANTREL_PROVIDER(StateProvider<CommandName>, selectedCommandNameStateProvider, Lifetime::kept,
+                 [](Ref&) { return CommandName::exec; });
 
-const StateProvider<CommandFormEntry> selectedCommandFormProvider{
-    QStringLiteral("selectedCommandFormProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        const CommandName name = ref.watch(selectedCommandNameStateProvider);
-        for (const CommandFormEntry& entry : ref.watch(commandMapProvider)) {
-            if (entry.first == name) return entry;
-        }
-        throw std::logic_error("no form for the selected command kind");
-    }};
+VANTREL_PROVIDER(StateProvider<CommandFormEntry>, selectedCommandFormProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     const CommandName name = ref.watch(selectedCommandNameStateProvider);
+                     for (const CommandFormEntry& entry : ref.watch(commandMapProvider)) {
+                         if (entry.first == name) return entry;
+                     }
+                     throw std::logic_error("no form for the selected command kind");
+                 });
 
-const StateProvider<std::optional<QString>> selectedCommandIdProvider{
-    QStringLiteral("selectedCommandIdProvider"), Lifetime::autoDispose,
-    [](Ref&) -> std::optional<QString> { return std::nullopt; }};
+VANTREL_PROVIDER(StateProvider<std::optional<QString>>, selectedCommandIdProvider,
+                 Lifetime::autoDispose,
+                 [](Ref&) -> std::optional<QString> { return std::nullopt; });
 
-const StateProvider<QString> commandParseErrorProvider{QStringLiteral("commandParseErrorProvider"),
-                                                       Lifetime::autoDispose,
-                                                       [](Ref&) { return QString(); }};
+VANTREL_PROVIDER(StateProvider<QString>, commandParseErrorProvider, Lifetime::autoDispose,
+                 [](Ref&) { return QString(); });
 
-const ChangeNotifierProvider<AddCommandController> addCommandControllerProvider{
-    QStringLiteral("addCommandControllerProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<AddCommandController>(
-            ref.watch(commandEditorControllerProvider), ref.watch(selectedCommandFormProvider),
-            ref.watch(vantrelParserProvider), ref.watch(selectedCommandIdProvider));
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<AddCommandController>, addCommandControllerProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     return std::make_shared<AddCommandController>(
+                         ref.watch(commandEditorControllerProvider),
+                         ref.watch(selectedCommandFormProvider), ref.watch(vantrelParserProvider),
+                         ref.watch(selectedCommandIdProvider));
+                 });
 
 }  // namespace vantrel

@@ -116,36 +116,38 @@ void followScriptPath(CommandEditorController& editor,
 
 }  // namespace
 
-const ChangeNotifierProvider<CommandEditorController> commandEditorControllerProvider{
-    QStringLiteral("commandEditorControllerProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        const auto entry = ref.watch(selectedProgramForEditingProvider);
-        if (entry.isLoading()) {
-            return std::make_shared<CommandEditorController>(CommandEditorController::State());
-        }
-        if (entry.hasError()) {
-            return std::make_shared<CommandEditorController>(
-                CommandEditorController::State::error(entry.error()));
-        }
-        const std::optional<EditableProgram>& editable = entry.value();
-        if (editable && editable->commandsError) {
-            return std::make_shared<CommandEditorController>(
-                CommandEditorController::State::error(editable->commandsError));
-        }
-        QList<BaseCommand> commands;
-        if (editable && editable->commands) commands = *editable->commands;
-        auto controller = std::make_shared<CommandEditorController>(std::move(commands));
-        followScriptPath(*controller, ref.watch(scriptPathTextControllerProvider),
-                         ref.watch(parseScriptFileUsecaseProvider));
-        return controller;
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<CommandEditorController>, commandEditorControllerProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     const auto entry = ref.watch(selectedProgramForEditingProvider);
+                     if (entry.isLoading()) {
+                         return std::make_shared<CommandEditorController>(
+                             CommandEditorController::State());
+                     }
+                     if (entry.hasError()) {
+                         return std::make_shared<CommandEditorController>(
+                             CommandEditorController::State::error(entry.error()));
+                     }
+                     const std::optional<EditableProgram>& editable = entry.value();
+                     if (editable && editable->commandsError) {
+                         return std::make_shared<CommandEditorController>(
+                             CommandEditorController::State::error(editable->commandsError));
+                     }
+                     QList<BaseCommand> commands;
+                     if (editable && editable->commands) commands = *editable->commands;
+                     auto controller =
+                         std::make_shared<CommandEditorController>(std::move(commands));
+                     followScriptPath(*controller, ref.watch(scriptPathTextControllerProvider),
+                                      ref.watch(parseScriptFileUsecaseProvider));
+                     return controller;
+                 });
 
-const Provider<CommandEditorController::State> commandsListProvider{
-    QStringLiteral("commandsListProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(commandEditorControllerProvider)->state(); }};
+VANTREL_PROVIDER(Provider<CommandEditorController::State>, commandsListProvider,
+                 Lifetime::autoDispose,
+                 [](Ref& ref) { return ref.watch(commandEditorControllerProvider)->state(); });
 
-const Provider<QList<BaseCommand>> savableCommandListProvider{
-    QStringLiteral("savableCommandListProvider"), Lifetime::autoDispose, [](Ref& ref) {
+VANTREL_PROVIDER(
+    Provider<QList<BaseCommand>>, savableCommandListProvider, Lifetime::autoDispose, [](Ref& ref) {
         return ref.watch(commandsListProvider).valueOrNull().value_or(QList<BaseCommand>{});
-    }};
+    });
 
 }  // namespace vantrel

@@ -25,34 +25,37 @@ void CreateCategoryViewModel::resetFailureMessage() {
     notifyListeners();
 }
 
-const StateProvider<std::optional<QString>> selectedCategoryIdForEditionProvider{
-    QStringLiteral("selectedCategoryIdForEditionProvider"), Lifetime::kept,
-    [](Ref&) -> std::optional<QString> { return std::nullopt; }};
+VANTREL_PROVIDER(StateProvider<std::optional<QString>>, selectedCategoryIdForEditionProvider,
+                 Lifetime::kept, [](Ref&) -> std::optional<QString> { return std::nullopt; });
 
-const FutureProvider<std::optional<Category>> selectedCategoryForEditionProvider{
-    QStringLiteral("selectedCategoryForEditionProvider"), Lifetime::kept,
-    [](Ref& ref) -> QCoro::Task<std::optional<Category>> {
-        const std::optional<QString> id = ref.watch(selectedCategoryIdForEditionProvider);
-        if (!id) return []() -> QCoro::Task<std::optional<Category>> { co_return std::nullopt; }();
-        return ref.read(categoryDataSourceProvider)->fetchById(*id);
-    }};
+VANTREL_PROVIDER(FutureProvider<std::optional<Category>>, selectedCategoryForEditionProvider,
+                 Lifetime::kept, [](Ref& ref) -> QCoro::Task<std::optional<Category>> {
+                     const std::optional<QString> id =
+                         ref.watch(selectedCategoryIdForEditionProvider);
+                     if (!id)
+                         return []() -> QCoro::Task<std::optional<Category>> {
+                             co_return std::nullopt;
+                         }();
+                     return ref.read(categoryDataSourceProvider)->fetchById(*id);
+                 });
 
-const Provider<std::shared_ptr<TextEditingController>> categoryNameControllerProvider{
-    QStringLiteral("categoryNameControllerProvider"), Lifetime::kept, [](Ref& ref) {
-        const auto loaded = ref.watch(selectedCategoryForEditionProvider);
-        QString name;
-        if (loaded.hasValue() && loaded.value()) name = loaded.value()->categoryName();
-        auto controller = std::make_shared<TextEditingController>(name);
-        QQmlEngine::setObjectOwnership(controller.get(), QQmlEngine::CppOwnership);
-        return controller;
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<TextEditingController>>, categoryNameControllerProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     const auto loaded = ref.watch(selectedCategoryForEditionProvider);
+                     QString name;
+                     if (loaded.hasValue() && loaded.value()) name = loaded.value()->categoryName();
+                     auto controller = std::make_shared<TextEditingController>(name);
+                     QQmlEngine::setObjectOwnership(controller.get(), QQmlEngine::CppOwnership);
+                     return controller;
+                 });
 
-const ChangeNotifierProvider<CreateCategoryViewModel> createCategoryViewModelProvider{
-    QStringLiteral("createCategoryViewModelProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        auto viewModel = std::make_shared<CreateCategoryViewModel>(
-            ref.watch(createCategoryUsecaseProvider), ref.watch(categoryNameControllerProvider));
-        QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
-        return viewModel;
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<CreateCategoryViewModel>, createCategoryViewModelProvider,
+                 Lifetime::autoDispose, [](Ref& ref) {
+                     auto viewModel = std::make_shared<CreateCategoryViewModel>(
+                         ref.watch(createCategoryUsecaseProvider),
+                         ref.watch(categoryNameControllerProvider));
+                     QQmlEngine::setObjectOwnership(viewModel.get(), QQmlEngine::CppOwnership);
+                     return viewModel;
+                 });
 
 }  // namespace vantrel

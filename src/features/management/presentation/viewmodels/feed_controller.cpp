@@ -41,32 +41,29 @@ QCoro::Task<> FeedController::deleteSingleProgramById(QString programId) {
     co_await deleteProgram->call(programId);
 }
 
-const Provider<FeedMap> feedMapProvider{
-    QStringLiteral("feedMapProvider"), Lifetime::kept, [](Ref& ref) {
-        return ref.watch(getFeedMapUsecaseProvider).valueOrNull().value_or(FeedMap());
-    }};
+VANTREL_PROVIDER(Provider<FeedMap>, feedMapProvider, Lifetime::kept, [](Ref& ref) {
+    return ref.watch(getFeedMapUsecaseProvider).valueOrNull().value_or(FeedMap());
+});
 
-const ChangeNotifierProvider<FeedController> feedControllerProvider{
-    QStringLiteral("feedControllerProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<FeedController>(ref.watch(feedMapProvider),
-                                                ref.watch(deleteSingleProgramUsecaseProvider),
-                                                ref.watch(deleteSingleCategoryUsecaseProvider));
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<FeedController>, feedControllerProvider, Lifetime::kept,
+                 [](Ref& ref) {
+                     return std::make_shared<FeedController>(
+                         ref.watch(feedMapProvider), ref.watch(deleteSingleProgramUsecaseProvider),
+                         ref.watch(deleteSingleCategoryUsecaseProvider));
+                 });
 
-const Provider<QStringList> selectedProgramsProvider{
-    QStringLiteral("selectedProgramsProvider"), Lifetime::kept,
-    [](Ref& ref) { return ref.watch(feedControllerProvider)->selectedPrograms(); }};
+VANTREL_PROVIDER(Provider<QStringList>, selectedProgramsProvider, Lifetime::kept,
+                 [](Ref& ref) { return ref.watch(feedControllerProvider)->selectedPrograms(); });
 
-const Provider<QStringList> selectedCategoriesStateProvider{
-    QStringLiteral("selectedCategoriesStateProvider"), Lifetime::kept,
-    [](Ref& ref) { return ref.watch(feedControllerProvider)->selectedCategories(); }};
+VANTREL_PROVIDER(Provider<QStringList>, selectedCategoriesStateProvider, Lifetime::kept,
+                 [](Ref& ref) { return ref.watch(feedControllerProvider)->selectedCategories(); });
 
-const Provider<Stream<PendingFeedTree>> selectableFeedStreamProvider{
-    QStringLiteral("selectableFeedStreamProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return ref.watch(getFeedStreamUsecaseProvider)->call(); }};
+VANTREL_PROVIDER(Provider<Stream<PendingFeedTree>>, selectableFeedStreamProvider,
+                 Lifetime::autoDispose,
+                 [](Ref& ref) { return ref.watch(getFeedStreamUsecaseProvider)->call(); });
 
-const Provider<Stream<FeedTree>> showableSelectableFeedStreamProvider{
-    QStringLiteral("showableSelectableFeedStreamProvider"), Lifetime::autoDispose,
-    [](Ref& ref) { return concatStreams(ref.watch(selectableFeedStreamProvider)); }};
+VANTREL_PROVIDER(Provider<Stream<FeedTree>>, showableSelectableFeedStreamProvider,
+                 Lifetime::autoDispose,
+                 [](Ref& ref) { return concatStreams(ref.watch(selectableFeedStreamProvider)); });
 
 }  // namespace vantrel

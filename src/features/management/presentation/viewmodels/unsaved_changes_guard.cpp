@@ -168,8 +168,8 @@ void UnsavedChangesGuard::finish(bool run) {
     if (run && action) (*action)();
 }
 
-const ChangeNotifierProvider<UnsavedChangesGuard> unsavedChangesGuardProvider{
-    QStringLiteral("unsavedChangesGuardProvider"), Lifetime::kept,
-    [](Ref& ref) { return std::make_shared<UnsavedChangesGuard>(ref.container()); }};
+VANTREL_PROVIDER(ChangeNotifierProvider<UnsavedChangesGuard>, unsavedChangesGuardProvider,
+                 Lifetime::kept,
+                 [](Ref& ref) { return std::make_shared<UnsavedChangesGuard>(ref.container()); });
 
 }  // namespace vantrel

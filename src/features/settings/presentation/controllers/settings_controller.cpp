@@ -25,31 +25,31 @@ QCoro::Task<> SettingsController::pickBackgroundFile() {
     co_await current->reload();
 }
 
-const Provider<QList<ApplicationLocalization>> applicationLocalizationsProvider{
-    QStringLiteral("applicationLocalizationsProvider"), Lifetime::kept, [](Ref&) {
-        return QList<ApplicationLocalization>{
-            {QStringLiteral("English"), Locale(QStringLiteral("en"), QStringLiteral("US"))},
-            {QStringLiteral("Español"), Locale(QStringLiteral("es"))}};
-    }};
+VANTREL_PROVIDER(Provider<QList<ApplicationLocalization>>, applicationLocalizationsProvider,
+                 Lifetime::kept, [](Ref&) {
+                     return QList<ApplicationLocalization>{
+                         {QStringLiteral("English"),
+                          Locale(QStringLiteral("en"), QStringLiteral("US"))},
+                         {QStringLiteral("Español"), Locale(QStringLiteral("es"))}};
+                 });
 
-const StateProvider<std::optional<Locale>> localeStateProvider{
-    QStringLiteral("localeStateProvider"), Lifetime::kept,
-    [](Ref&) -> std::optional<Locale> { return std::nullopt; }};
+VANTREL_PROVIDER(StateProvider<std::optional<Locale>>, localeStateProvider, Lifetime::kept,
+                 [](Ref&) -> std::optional<Locale> { return std::nullopt; });
 
-const StateProvider<std::optional<Locale>> lastVisibleLocaleStateProvider{
-    QStringLiteral("lastVisibleLocaleStateProvider"), Lifetime::kept,
-    [](Ref&) -> std::optional<Locale> { return std::nullopt; }};
+VANTREL_PROVIDER(StateProvider<std::optional<Locale>>, lastVisibleLocaleStateProvider,
+                 Lifetime::kept, [](Ref&) -> std::optional<Locale> { return std::nullopt; });
 
-const Provider<ApplicationLocalization> selectedLocalizationProvider{
-    QStringLiteral("selectedLocalizationProvider"), Lifetime::kept, [](Ref& ref) {
-        const auto locale = ref.watch(localeStateProvider);
-        const auto offered = ref.watch(applicationLocalizationsProvider);
-        if (locale) {
-            for (const auto& localization : offered) {
-                if (localization.locale.sameLanguageAndCountry(*locale)) return localization;
-            }
-        }
-        return offered.front();
-    }};
+VANTREL_PROVIDER(Provider<ApplicationLocalization>, selectedLocalizationProvider, Lifetime::kept,
+                 [](Ref& ref) {
+                     const auto locale = ref.watch(localeStateProvider);
+                     const auto offered = ref.watch(applicationLocalizationsProvider);
+                     if (locale) {
+                         for (const auto& localization : offered) {
+                             if (localization.locale.sameLanguageAndCountry(*locale))
+                                 return localization;
+                         }
+                     }
+                     return offered.front();
+                 });
 
 }  // namespace vantrel

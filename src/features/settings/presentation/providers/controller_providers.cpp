@@ -5,11 +5,11 @@
 
 namespace vantrel {
 
-const ChangeNotifierProvider<SettingsController> settingsControllerProvider{
-    QStringLiteral("settingsControllerProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<SettingsController>(ref.read(currentSettingsProvider),
-                                                    ref.watch(saveSettingsUsecaseProvider),
-                                                    ref.watch(pickImageFileUsecaseProvider));
-    }};
+VANTREL_PROVIDER(ChangeNotifierProvider<SettingsController>, settingsControllerProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<SettingsController>(
+                         ref.read(currentSettingsProvider), ref.watch(saveSettingsUsecaseProvider),
+                         ref.watch(pickImageFileUsecaseProvider));
+                 });
 
 }  // namespace vantrel

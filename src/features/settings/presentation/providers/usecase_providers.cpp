@@ -7,28 +7,33 @@
 
 namespace vantrel {
 
-const Provider<std::shared_ptr<FetchSettingsUsecase>> fetchSettingsUsecaseProvider{
-    QStringLiteral("fetchSettingsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<FetchSettingsUsecase>(ref.watch(configurationDataSourceProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<FetchSettingsUsecase>>, fetchSettingsUsecaseProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<FetchSettingsUsecase>(
+                         ref.watch(configurationDataSourceProvider));
+                 });
 
-const Provider<std::shared_ptr<SaveSettingsUsecase>> saveSettingsUsecaseProvider{
-    QStringLiteral("saveSettingsUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<SaveSettingsUsecase>(ref.watch(configurationDataSourceProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<SaveSettingsUsecase>>, saveSettingsUsecaseProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<SaveSettingsUsecase>(
+                         ref.watch(configurationDataSourceProvider));
+                 });
 
-const Provider<std::shared_ptr<PickImageFileUsecase>> pickImageFileUsecaseProvider{
-    QStringLiteral("pickImageFileUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<PickImageFileUsecase>(
-            ref.watch(selectFileUsecaseProvider), ref.watch(fetchSettingsUsecaseProvider),
-            ref.watch(saveSettingsUsecaseProvider), ref.watch(picturesDirectoryPathProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<PickImageFileUsecase>>, pickImageFileUsecaseProvider,
+                 Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<PickImageFileUsecase>(
+                         ref.watch(selectFileUsecaseProvider),
+                         ref.watch(fetchSettingsUsecaseProvider),
+                         ref.watch(saveSettingsUsecaseProvider),
+                         ref.watch(picturesDirectoryPathProvider));
+                 });
 
-const Provider<std::shared_ptr<RestartApplicationUsecase>> restartApplicationUsecaseProvider{
-    QStringLiteral("restartApplicationUsecaseProvider"), Lifetime::kept, [](Ref& ref) {
-        return std::make_shared<RestartApplicationUsecase>(
-            ref.watch(localizationServiceProvider), RestartApplicationUsecase::startDetached,
-            RestartApplicationUsecase::exitApplication);
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<RestartApplicationUsecase>>,
+                 restartApplicationUsecaseProvider, Lifetime::kept, [](Ref& ref) {
+                     return std::make_shared<RestartApplicationUsecase>(
+                         ref.watch(localizationServiceProvider),
+                         RestartApplicationUsecase::startDetached,
+                         RestartApplicationUsecase::exitApplication);
+                 });
 
 }  // namespace vantrel

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 
 #include "core/providers/data_source_providers.h"
-#include "core/providers/provider_scope.h"
 #include "features/management/presentation/screens/programs_feed/programs_feed_view_model.h"
 #include "support/message_capture.h"
 #include "unit/core/data/catalogue_test_support.h"
@@ -26,11 +25,11 @@ TEST_F(ProgramsFeedBusyTest, aBusyCatalogueIsReadAgainEveryTwoSecondsUntilItRead
     holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
 
     ProviderContainer container;
-    ProviderScope scope(container);
     container.read(nativeDatabaseProvider)->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
     QElapsedTimer blocked;
     blocked.start();
     ProgramsFeedViewModel feed;
+    feed.attach(container);
     ASSERT_TRUE(test::processEventsUntil([&] { return !feed.errorText().isEmpty(); }, 5000));
     EXPECT_LT(blocked.elapsed(), 2000);
     EXPECT_TRUE(feed.errorText().contains(QStringLiteral("busy")))
@@ -71,10 +70,10 @@ TEST_F(ProgramsFeedBusyTest, aDeletionRefusedByAWriteLockIsShownAndLogged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProviderContainer container;
-        ProviderScope scope(container);
         container.read(nativeDatabaseProvider)
             ->setBusyTimeout(NativeDatabase::kInterfaceBusyTimeoutMs);
         ProgramsFeedViewModel feed;
+        feed.attach(container);
         ASSERT_TRUE(test::processEventsUntil([&] { return feed.hasFeed(); }, 5000));
 
         test::RawConnection holder(databasePath());

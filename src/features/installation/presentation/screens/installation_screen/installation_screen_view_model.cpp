@@ -12,7 +12,9 @@
 namespace vantrel {
 
 InstallationScreenViewModel::InstallationScreenViewModel(QObject* parent)
-    : ProviderViewModel(parent), m_tree(new InstallationTreeModel(this)) {
+    : ProviderViewModel(parent), m_tree(new InstallationTreeModel(this)) {}
+
+void InstallationScreenViewModel::start() {
     follow(translatorProvider, [this](const std::shared_ptr<Translator>& translator) {
         m_tree->setTranslator(translator);
     });
@@ -101,22 +103,27 @@ bool InstallationScreenViewModel::failedToStart() const {
 }
 
 void InstallationScreenViewModel::pause() {
+    if (!m_controller) return;
     if (controlsEnabled()) m_controller->pauseInstallation();
 }
 
 void InstallationScreenViewModel::resume() {
+    if (!m_controller) return;
     if (controlsEnabled()) m_controller->resumeInstallation();
 }
 
 void InstallationScreenViewModel::requestAbort() {
+    if (!m_controller) return;
     if (controlsEnabled()) m_controller->pauseInstallation();
 }
 
 void InstallationScreenViewModel::confirmAbort() {
+    if (!m_controller) return;
     m_controller->abortInstallation();
 }
 
 void InstallationScreenViewModel::declineAbort() {
+    if (!m_controller) return;
     m_controller->resumeInstallation();
 }
 

@@ -87,6 +87,9 @@ Q_SIGNALS:
     /// The back action asks the user to confirm cancelling the installation.
     void cancelRequested();
 
+protected:
+    void start() override;
+
 private:
     void listenTo(const Stream<FeedTree>& stream);
     /// Shows the states of the tree's nodes now, if a look is still pending.

@@ -50,6 +50,8 @@ public:
                                              const Translator& translator);
     /// The last component of a path written with "\" or "/" separators.
     [[nodiscard]] static QString baseName(const QString& path);
+    /// The translation key of a command kind's title.
+    [[nodiscard]] static QString commandTitleKey(CommandName name);
 
 private:
     enum class Kind { category, program, command };

@@ -1,6 +1,6 @@
 #include "features/management/presentation/command_forms/forms/command_form_copy.h"
 
-#include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
+#include "features/management/presentation/command_forms/forms/command_form_providers.h"
 
 namespace vantrel {
 
@@ -9,36 +9,10 @@ void CommandFormCopy::updateForm(const BaseCommand& command) {
         fill(c->sourceFile().path(), c->destinationFile().path());
 }
 
-const Provider<std::shared_ptr<FormKey>> commandFormCopyKeyProvider{
-    QStringLiteral("commandFormCopyKeyProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<FormKey>(); }};
-
-const Provider<std::shared_ptr<TextEditingController>> commandFormCopySourceControllerProvider{
-    QStringLiteral("commandFormCopySourceControllerProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<TextEditingController>(); }};
-
-const Provider<std::shared_ptr<FileCommandField>> commandFormCopySourceFieldProvider{
-    QStringLiteral("commandFormCopySourceFieldProvider"), Lifetime::kept, [](Ref& ref) {
-        return makeFileField(ref, QStringLiteral("--source"),
-                             ref.watch(commandFormCopySourceControllerProvider));
-    }};
-
-const Provider<std::shared_ptr<TextEditingController>> commandFormCopyDestinationControllerProvider{
-    QStringLiteral("commandFormCopyDestinationControllerProvider"), Lifetime::kept,
-    [](Ref&) { return std::make_shared<TextEditingController>(); }};
-
-const Provider<std::shared_ptr<FileCommandField>> commandFormCopyDestinationFieldProvider{
-    QStringLiteral("commandFormCopyDestinationFieldProvider"), Lifetime::kept, [](Ref& ref) {
-        return makeFileField(ref, QStringLiteral("--destination"),
-                             ref.watch(commandFormCopyDestinationControllerProvider));
-    }};
-
-const Provider<std::shared_ptr<CommandFormCopy>> commandFormCopyProvider{
-    QStringLiteral("commandFormCopyProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<CommandFormCopy>(
-            QStringLiteral("copy"), ref.watch(commandFormCopyKeyProvider),
-            ref.watch(commandFormCopySourceFieldProvider),
-            ref.watch(commandFormCopyDestinationFieldProvider));
-    }};
+VANTREL_PROVIDER(Provider<std::shared_ptr<CommandFormCopy>>, commandFormCopyProvider,
+                 Lifetime::autoDispose,
+                 pathCommandFormFactory<CommandFormCopy>(
+                     QStringLiteral("copy"), pathField(QStringLiteral("--source")),
+                     pathField(QStringLiteral("--destination"))));
 
 }  // namespace vantrel

@@ -17,12 +17,5 @@ public:
 };
 
 extern const Provider<std::shared_ptr<CommandFormCopy>> commandFormCopyProvider;
-extern const Provider<std::shared_ptr<FormKey>> commandFormCopyKeyProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormCopySourceFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormCopySourceControllerProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormCopyDestinationFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormCopyDestinationControllerProvider;
 
 }  // namespace vantrel

@@ -17,9 +17,5 @@ public:
 };
 
 extern const Provider<std::shared_ptr<CommandFormDelete>> commandFormDeleteProvider;
-extern const Provider<std::shared_ptr<FormKey>> commandFormDeleteKeyProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormDeleteTargetFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormDeleteSourceControllerProvider;
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include "core/data/entities/commands/time_limit.h"
 #include "core/localization/translator.h"
 #include "features/management/presentation/command_forms/forms/command_form_field_factory.h"
+#include "features/management/presentation/command_forms/forms/command_form_providers.h"
 
 namespace vantrel {
 
@@ -63,88 +64,89 @@ BaseCommand CommandFormExecute::completeCommand(const BaseCommand& parsed) const
                           execute->timeLimit(), execute->successExitCodes());
 }
 
-const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey{
-    QStringLiteral("commandFormExecuteFormKey"), Lifetime::autoDispose,
-    [](Ref&) { return std::make_shared<FormKey>(); }};
+namespace {
 
-const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider{
-    QStringLiteral("commandFormExecuteFilePathFieldProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return makeFileField(ref, QStringLiteral("--path"),
-                             std::make_shared<TextEditingController>(),
-                             QStringList{QStringLiteral("exe"), QStringLiteral("bat"),
-                                         QStringLiteral("cmd"), QStringLiteral("msi")});
-    }};
+// Empty is allowed (it means 0); digits only are typed, so what can be wrong is a value that
+// no 32-bit exit code has.
+std::shared_ptr<TextCommandField> exitCodeField(Ref& ref) {
+    auto translator = ref.watch(translatorProvider);
+    KeyedCommandField::Validator validator =
+        [translator](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty() || exit_codes::parse(text)) return std::nullopt;
+        return translator->tr(QStringLiteral("errorInvalidExitCode"));
+    };
+    return std::make_shared<TextCommandField>(QStringLiteral("--exit-code"),
+                                              std::make_shared<TextEditingController>(),
+                                              std::move(validator), QString(), true);
+}
 
-const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider{
-    QStringLiteral("commandFormExecuteExitCodeFieldProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        auto translator = ref.watch(translatorProvider);
-        // Empty is allowed (it means 0); digits only are typed, so what can be wrong is a
-        // value that no 32-bit exit code has.
-        KeyedCommandField::Validator exitCodeValidator =
-            [translator](const QString& text) -> std::optional<QString> {
-            if (text.isEmpty() || exit_codes::parse(text)) return std::nullopt;
-            return translator->tr(QStringLiteral("errorInvalidExitCode"));
-        };
-        return std::make_shared<TextCommandField>(QStringLiteral("--exit-code"),
-                                                  std::make_shared<TextEditingController>(),
-                                                  std::move(exitCodeValidator), QString(), true);
-    }};
+// Empty is no limit; otherwise minutes and seconds ("1:30"), or any form the script language
+// takes ("90", "1m30s").
+std::shared_ptr<TextCommandField> timeLimitField(Ref& ref) {
+    auto translator = ref.watch(translatorProvider);
+    KeyedCommandField::Validator validator =
+        [translator](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty() || time_limits::parse(text)) return std::nullopt;
+        return translator->tr(QStringLiteral("errorInvalidTimeLimit"));
+    };
+    return std::make_shared<TextCommandField>(QStringLiteral("--time-limit"),
+                                              std::make_shared<TextEditingController>(),
+                                              std::move(validator));
+}
 
-const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteTimeLimitFieldProvider{
-    QStringLiteral("commandFormExecuteTimeLimitFieldProvider"), Lifetime::autoDispose,
-    [](Ref& ref) {
-        auto translator = ref.watch(translatorProvider);
-        // Empty is no limit; otherwise minutes and seconds ("1:30"), or any form the script
-        // language takes ("90", "1m30s").
-        KeyedCommandField::Validator validator =
-            [translator](const QString& text) -> std::optional<QString> {
-            if (text.trimmed().isEmpty() || time_limits::parse(text)) return std::nullopt;
-            return translator->tr(QStringLiteral("errorInvalidTimeLimit"));
-        };
-        return std::make_shared<TextCommandField>(QStringLiteral("--time-limit"),
-                                                  std::make_shared<TextEditingController>(),
-                                                  std::move(validator));
-    }};
+// Empty is none; otherwise exit codes separated by commas, none twice.
+std::shared_ptr<TextCommandField> successCodesField(Ref& ref) {
+    auto translator = ref.watch(translatorProvider);
+    KeyedCommandField::Validator validator =
+        [translator](const QString& text) -> std::optional<QString> {
+        if (exit_codes::parseList(text)) return std::nullopt;
+        return translator->tr(QStringLiteral("errorInvalidSuccessCodes"));
+    };
+    return std::make_shared<TextCommandField>(QStringLiteral("--success-codes"),
+                                              std::make_shared<TextEditingController>(),
+                                              std::move(validator));
+}
 
-const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteSuccessCodesFieldProvider{
-    QStringLiteral("commandFormExecuteSuccessCodesFieldProvider"), Lifetime::autoDispose,
-    [](Ref& ref) {
-        auto translator = ref.watch(translatorProvider);
-        // Empty is none; otherwise exit codes separated by commas, none twice.
-        KeyedCommandField::Validator validator =
-            [translator](const QString& text) -> std::optional<QString> {
-            if (exit_codes::parseList(text)) return std::nullopt;
-            return translator->tr(QStringLiteral("errorInvalidSuccessCodes"));
-        };
-        return std::make_shared<TextCommandField>(QStringLiteral("--success-codes"),
-                                                  std::make_shared<TextEditingController>(),
-                                                  std::move(validator));
-    }};
+std::shared_ptr<FileCommandField> filePathField(Ref& ref) {
+    return makeFileField(ref, QStringLiteral("--path"), std::make_shared<TextEditingController>(),
+                         QStringList{QStringLiteral("exe"), QStringLiteral("bat"),
+                                     QStringLiteral("cmd"), QStringLiteral("msi")});
+}
 
-const Provider<std::shared_ptr<GroupEditableCommandField>>
-    commandFormExecuteArgumentGroupFieldProvider{
-        QStringLiteral("commandFormExecuteArgumentGroupFieldProvider"), Lifetime::autoDispose,
-        [](Ref& ref) {
-            auto translator = ref.watch(translatorProvider);
-            auto required = requiredFieldValidator(ref);
-            return std::make_shared<GroupEditableCommandField>(
-                [translator, required] {
-                    return std::make_shared<TextCommandField>(
-                        QStringLiteral("--argument"), std::make_shared<TextEditingController>(),
-                        required, translator->tr(QStringLiteral("argument")));
-                },
-                translator->tr(QStringLiteral("arguments")));
-        }};
+std::shared_ptr<GroupEditableCommandField> argumentGroupField(Ref& ref) {
+    auto translator = ref.watch(translatorProvider);
+    auto required = requiredFieldValidator(ref);
+    return std::make_shared<GroupEditableCommandField>(
+        [translator, required] {
+            return std::make_shared<TextCommandField>(
+                QStringLiteral("--argument"), std::make_shared<TextEditingController>(), required,
+                translator->tr(QStringLiteral("argument")));
+        },
+        translator->tr(QStringLiteral("arguments")));
+}
 
-const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider{
-    QStringLiteral("commandFormExecuteProvider"), Lifetime::autoDispose, [](Ref& ref) {
-        return std::make_shared<CommandFormExecute>(
-            ref.watch(commandFormExecuteArgumentGroupFieldProvider),
-            ref.watch(commandFormExecuteExitCodeFieldProvider),
-            ref.watch(commandFormExecuteFilePathFieldProvider),
-            ref.watch(commandFormExecuteFormKey), requiredFieldValidator(ref),
-            ref.watch(commandFormExecuteTimeLimitFieldProvider),
-            ref.watch(commandFormExecuteSuccessCodesFieldProvider));
-    }};
+std::shared_ptr<CommandFormExecute> makeExecuteForm(
+    Ref& ref, std::shared_ptr<FormKey> key, std::shared_ptr<FileCommandField> filePath,
+    std::shared_ptr<TextCommandField> exitCode, std::shared_ptr<TextCommandField> timeLimit,
+    std::shared_ptr<TextCommandField> successCodes,
+    std::shared_ptr<GroupEditableCommandField> arguments) {
+    return std::make_shared<CommandFormExecute>(
+        std::move(arguments), std::move(exitCode), std::move(filePath), std::move(key),
+        requiredFieldValidator(ref), std::move(timeLimit), std::move(successCodes));
+}
+
+}  // namespace
+
+// Unlike the path forms, its fields go with the form: a new execute form starts empty.
+VANTREL_PROVIDER(
+    Provider<std::shared_ptr<CommandFormExecute>>, commandFormExecuteProvider,
+    Lifetime::autoDispose,
+    commandFormFactory<CommandFormExecute>(
+        QStringLiteral("exec form"), Lifetime::autoDispose, makeExecuteForm,
+        formField<FileCommandField>(QStringLiteral("--path"), filePathField),
+        formField<TextCommandField>(QStringLiteral("--exit-code"), exitCodeField),
+        formField<TextCommandField>(QStringLiteral("--time-limit"), timeLimitField),
+        formField<TextCommandField>(QStringLiteral("--success-codes"), successCodesField),
+        formField<GroupEditableCommandField>(QStringLiteral("--argument"), argumentGroupField)));
 
 }  // namespace vantrel

@@ -53,13 +53,5 @@ private:
 };
 
 extern const Provider<std::shared_ptr<CommandFormExecute>> commandFormExecuteProvider;
-extern const Provider<std::shared_ptr<FormKey>> commandFormExecuteFormKey;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormExecuteFilePathFieldProvider;
-extern const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteExitCodeFieldProvider;
-extern const Provider<std::shared_ptr<TextCommandField>> commandFormExecuteTimeLimitFieldProvider;
-extern const Provider<std::shared_ptr<TextCommandField>>
-    commandFormExecuteSuccessCodesFieldProvider;
-extern const Provider<std::shared_ptr<GroupEditableCommandField>>
-    commandFormExecuteArgumentGroupFieldProvider;
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "core/providers/global_validators.h"
 #include "core/providers/path_providers.h"
+#include "features/management/presentation/command_forms/forms/command_form_providers.h"
 
 namespace vantrel {
 
@@ -16,6 +17,16 @@ std::shared_ptr<FileCommandField> makeFileField(Ref& ref, const QString& key,
     return std::make_shared<FileCommandField>(
         key, std::move(controller), ref.watch(selectFileUsecaseProvider),
         requiredFieldValidator(ref), std::move(allowedExtensions));
+}
+
+FormFieldSpec<FileCommandField> pathField(QString key) {
+    return {key, [key](const QString& name, Lifetime lifetime) {
+                using Text = std::shared_ptr<TextEditingController>;
+                auto text = std::make_shared<const Provider<Text>>(
+                    name + QStringLiteral(" text"), lifetime,
+                    [](Ref&) { return std::make_shared<TextEditingController>(); });
+                return [key, text](Ref& ref) { return makeFileField(ref, key, ref.watch(*text)); };
+            }};
 }
 
 }  // namespace vantrel

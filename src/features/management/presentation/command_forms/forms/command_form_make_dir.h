@@ -17,9 +17,5 @@ public:
 };
 
 extern const Provider<std::shared_ptr<CommandFormMakeDir>> commandFormMakeDirProvider;
-extern const Provider<std::shared_ptr<FormKey>> commandFormMakeDirKeyProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormMakeDirTargetFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormMakeDirSourceControllerProvider;
 
 }  // namespace vantrel

@@ -17,12 +17,5 @@ public:
 };
 
 extern const Provider<std::shared_ptr<CommandFormMove>> commandFormMoveProvider;
-extern const Provider<std::shared_ptr<FormKey>> commandFormMoveKeyProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormMoveSourceFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormMoveSourceControllerProvider;
-extern const Provider<std::shared_ptr<FileCommandField>> commandFormMoveDestinationFieldProvider;
-extern const Provider<std::shared_ptr<TextEditingController>>
-    commandFormMoveDestinationControllerProvider;
 
 }  // namespace vantrel

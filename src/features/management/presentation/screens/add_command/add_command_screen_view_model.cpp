@@ -4,7 +4,9 @@
 
 namespace vantrel {
 
-AddCommandScreenViewModel::AddCommandScreenViewModel(QObject* parent) : ProviderViewModel(parent) {
+AddCommandScreenViewModel::AddCommandScreenViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void AddCommandScreenViewModel::start() {
     follow(addCommandControllerProvider, [](const auto&) {});
     follow(selectedCommandIdProvider, [this](const std::optional<QString>& id) {
         m_editing = id.has_value();
@@ -34,11 +36,13 @@ QString AddCommandScreenViewModel::kind() const {
 }
 
 void AddCommandScreenViewModel::chooseKind(int index) {
+    if (!isAttached()) return;
     if (index < 0 || index >= int(kAllCommandNames.size())) return;
     container().set(selectedCommandNameStateProvider, kAllCommandNames[std::size_t(index)]);
 }
 
 bool AddCommandScreenViewModel::addOrUpdateCommand() {
+    if (!isAttached()) return false;
     auto controller = container().read(addCommandControllerProvider);
     const auto outcome = controller->addNewCommand();
     container().set(
@@ -50,6 +54,7 @@ bool AddCommandScreenViewModel::addOrUpdateCommand() {
 }
 
 void AddCommandScreenViewModel::cancelEditing() {
+    if (!isAttached()) return;
     container().set(selectedCommandIdProvider, std::optional<QString>());
     container().read(addCommandControllerProvider)->reset();
     container().set(commandParseErrorProvider, QString());

@@ -42,6 +42,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void start() override;
+
 private:
     bool m_editing = false;
     int m_kindIndex = 0;

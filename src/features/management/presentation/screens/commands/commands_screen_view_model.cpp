@@ -61,7 +61,9 @@ CommandsScreenViewModel::CommandsScreenViewModel(QObject* parent)
     : ProviderViewModel(parent),
       m_commands({QByteArrayLiteral("commandId"), QByteArrayLiteral("kind"),
                   QByteArrayLiteral("firstKey"), QByteArrayLiteral("firstValue"),
-                  QByteArrayLiteral("secondKey"), QByteArrayLiteral("secondValue")}) {
+                  QByteArrayLiteral("secondKey"), QByteArrayLiteral("secondValue")}) {}
+
+void CommandsScreenViewModel::start() {
     m_validators = container().read(textFieldValidatorsProvider);
     // Keeps the entry's editor alive with this pane, also when it is shown alone.
     follow(addProgramEntryViewModelProvider, [](const auto&) {});
@@ -128,6 +130,7 @@ QString CommandsScreenViewModel::scriptPathError() const {
 }
 
 void CommandsScreenViewModel::selectCommand(const QString& commandId) {
+    if (!isAttached()) return;
     auto it = std::find_if(m_list.begin(), m_list.end(),
                            [&](const BaseCommand& c) { return c.id() == commandId; });
     if (it == m_list.end()) return;
@@ -138,15 +141,18 @@ void CommandsScreenViewModel::selectCommand(const QString& commandId) {
 }
 
 void CommandsScreenViewModel::removeCommand(const QString& commandId) {
+    if (!isAttached()) return;
     container().read(commandEditorControllerProvider)->deleteSingleCommandById(commandId);
     container().read(addCommandControllerProvider)->reset();
 }
 
 void CommandsScreenViewModel::moveCommand(const QString& commandId, int offset) {
+    if (!isAttached()) return;
     container().read(commandEditorControllerProvider)->moveCommand(commandId, offset);
 }
 
 void CommandsScreenViewModel::browseScript() {
+    if (!isAttached()) return;
     auto viewModel = container().read(addProgramEntryViewModelProvider);
     // The view model lives as long as the choice.
     auto choosing = [](std::shared_ptr<AddProgramEntryViewModel> vm) -> QCoro::Task<> {

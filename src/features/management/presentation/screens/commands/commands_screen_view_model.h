@@ -54,6 +54,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void start() override;
+
 private:
     void showCommands(const QList<BaseCommand>& commands);
 

@@ -7,7 +7,9 @@
 
 namespace vantrel {
 
-EditProgramListViewModel::EditProgramListViewModel(QObject* parent) : ProviderViewModel(parent) {
+EditProgramListViewModel::EditProgramListViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void EditProgramListViewModel::start() {
     follow(editModeEnabledProvider, [this](bool enabled) {
         if (enabled == m_editMode) return;
         m_editMode = enabled;
@@ -16,6 +18,7 @@ EditProgramListViewModel::EditProgramListViewModel(QObject* parent) : ProviderVi
 }
 
 void EditProgramListViewModel::setEditMode(bool enabled) {
+    if (!isAttached()) return;
     if (enabled) {
         container().set(editModeEnabledProvider, true);
         return;

@@ -21,6 +21,9 @@ public:
 Q_SIGNALS:
     void editModeChanged();
 
+protected:
+    void start() override;
+
 private:
     bool m_editMode = false;
 };

@@ -7,7 +7,9 @@
 
 namespace vantrel {
 
-UnsavedChangesViewModel::UnsavedChangesViewModel(QObject* parent) : ProviderViewModel(parent) {
+UnsavedChangesViewModel::UnsavedChangesViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void UnsavedChangesViewModel::start() {
     follow(unsavedChangesGuardProvider, [this](const std::shared_ptr<UnsavedChangesGuard>& guard) {
         m_guard = guard;
         Q_EMIT changed();

@@ -53,6 +53,9 @@ Q_SIGNALS:
     void changed();
     void leaveAllowed();
 
+protected:
+    void start() override;
+
 private:
     void answer(int answer);
 

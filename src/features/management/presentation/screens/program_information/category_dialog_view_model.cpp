@@ -10,7 +10,9 @@
 
 namespace vantrel {
 
-CategoryDialogViewModel::CategoryDialogViewModel(QObject* parent) : ProviderViewModel(parent) {
+CategoryDialogViewModel::CategoryDialogViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void CategoryDialogViewModel::start() {
     m_converter = container().read(failureConverterProvider);
     follow(selectedCategoryForEditionProvider,
            [this](const AsyncValue<std::optional<Category>>& category) {
@@ -41,6 +43,7 @@ QString CategoryDialogViewModel::failureText() const {
 }
 
 void CategoryDialogViewModel::confirm() {
+    if (!isAttached()) return;
     if (!m_viewModel) return;
     const bool renaming = m_renaming;
     QPointer<CategoryDialogViewModel> self(this);
@@ -60,6 +63,7 @@ void CategoryDialogViewModel::confirm() {
 }
 
 void CategoryDialogViewModel::cancel() {
+    if (!isAttached()) return;
     container().set(selectedCategoryIdForEditionProvider, std::optional<QString>());
 }
 

@@ -43,6 +43,9 @@ Q_SIGNALS:
     /// The category was created or renamed; the dialog closes.
     void finished();
 
+protected:
+    void start() override;
+
 private:
     bool m_renaming = false;
     std::shared_ptr<CreateCategoryViewModel> m_viewModel;

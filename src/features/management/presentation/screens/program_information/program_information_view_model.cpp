@@ -16,7 +16,9 @@ namespace vantrel {
 
 ProgramInformationViewModel::ProgramInformationViewModel(QObject* parent)
     : ProviderViewModel(parent),
-      m_categories({QByteArrayLiteral("categoryId"), QByteArrayLiteral("categoryName")}) {
+      m_categories({QByteArrayLiteral("categoryId"), QByteArrayLiteral("categoryName")}) {}
+
+void ProgramInformationViewModel::start() {
     m_validators = container().read(textFieldValidatorsProvider);
     follow(addProgramEntryViewModelProvider,
            [this](const std::shared_ptr<AddProgramEntryViewModel>& vm) { m_viewModel = vm; });
@@ -100,25 +102,30 @@ QString ProgramInformationViewModel::categoryError() const {
 }
 
 void ProgramInformationViewModel::setForcedInstall(bool value) {
+    if (!isAttached()) return;
     container().set(forcedInstallBoolStateProvider, value);
 }
 
 void ProgramInformationViewModel::setSelectedByDefault(bool value) {
+    if (!isAttached()) return;
     container().set(selectedByDefaultBoolStateProvider, value);
 }
 
 void ProgramInformationViewModel::setStorageType(int value) {
+    if (!isAttached()) return;
     container().set(
         selectedProgramCommandStorageTypeProvider,
         value == 0 ? ProgramCommandStorageType::script : ProgramCommandStorageType::persistent);
 }
 
 void ProgramInformationViewModel::selectCategory(const QString& categoryId) {
+    if (!isAttached()) return;
     if (categoryId.isEmpty()) return;
     container().set(selectedCategoryIdProvider, std::optional<QString>(categoryId));
 }
 
 void ProgramInformationViewModel::save() {
+    if (!isAttached()) return;
     if (!m_viewModel) return;
     container().set(entryErrorsShownProvider, true);
     // The view model lives as long as the saving.
@@ -129,6 +136,7 @@ void ProgramInformationViewModel::save() {
 }
 
 void ProgramInformationViewModel::startNewEntry() {
+    if (!isAttached()) return;
     ProviderContainer* c = &container();
     c->read(unsavedChangesGuardProvider)->runOrAsk([c] {
         c->set(selectedCommandIdProvider, std::optional<QString>());
@@ -139,6 +147,7 @@ void ProgramInformationViewModel::startNewEntry() {
 }
 
 void ProgramInformationViewModel::prepareCategoryDialog() {
+    if (!isAttached()) return;
     container().invalidate(categoryNameControllerProvider);
 }
 

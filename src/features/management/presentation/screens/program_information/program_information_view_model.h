@@ -78,6 +78,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void start() override;
+
 private:
     void setNameController(std::shared_ptr<TextEditingController> controller);
 

@@ -39,7 +39,9 @@ const QString kProgram = QStringLiteral("program");
 ProgramsFeedViewModel::ProgramsFeedViewModel(QObject* parent)
     : ProviderViewModel(parent),
       m_feed({"kind", "entityId", "categoryId", "name", "description", "selected", "commandsError"},
-             this) {
+             this) {}
+
+void ProgramsFeedViewModel::start() {
     // The working folders are made when the feed is first shown; nothing waits for it.
     container().read(createProgramDirectoriesUsecaseProvider)->call();
 
@@ -108,6 +110,7 @@ void ProgramsFeedViewModel::showError(const std::exception_ptr& error) {
 }
 
 void ProgramsFeedViewModel::retry() {
+    if (!isAttached()) return;
     // The feed map met the same busy catalogue: it is read again, and with it the tree.
     if (container().read(getFeedMapUsecaseProvider).hasError()) {
         container().invalidate(getFeedMapUsecaseProvider);
@@ -129,17 +132,18 @@ std::shared_ptr<FeedController> ProgramsFeedViewModel::controller() const {
 }
 
 void ProgramsFeedViewModel::setCategorySelected(const QString& categoryId, bool value) {
-    if (m_editMode) return;
+    if (m_editMode || !isAttached()) return;
     controller()->onCategoryInteraction(categoryId, value);
 }
 
 void ProgramsFeedViewModel::setProgramSelected(const QString& programId, const QString& categoryId,
                                                bool value) {
-    if (m_editMode) return;
+    if (m_editMode || !isAttached()) return;
     controller()->onProgramInteraction(programId, categoryId, value);
 }
 
 void ProgramsFeedViewModel::clickProgram(const QString& programId) {
+    if (!isAttached()) return;
     const int row = m_feed.indexOf(kProgram + QLatin1Char(':') + programId);
     if (row < 0) return;
     if (m_editMode) {
@@ -162,6 +166,7 @@ void ProgramsFeedViewModel::clickProgram(const QString& programId) {
 }
 
 void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
+    if (!isAttached()) return;
     container().set(selectedCategoryIdForEditionProvider, std::optional<QString>(categoryId));
     Q_EMIT categoryEditRequested(categoryId);
 }
@@ -169,6 +174,7 @@ void ProgramsFeedViewModel::editCategory(const QString& categoryId) {
 // Any deletion writes the programs table, which resets the entry editor: unsaved input of an
 // entry that is not deleted with it is asked about first.
 void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
+    if (!isAttached()) return;
     const auto feedController = controller();
     auto deletion = [feedController, programId, self = QPointer<ProgramsFeedViewModel>(this)] {
         runDeletion(self, feedController->deleteSingleProgramById(programId),
@@ -200,6 +206,7 @@ void ProgramsFeedViewModel::dismissActionError() {
 }
 
 void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
+    if (!isAttached()) return;
     const auto usecase = controller()->deleteSingleCategoryUsecase();
     auto deletion = [usecase, categoryId, self = QPointer<ProgramsFeedViewModel>(this)] {
         runDeletion(self, usecase->call(categoryId), QStringLiteral("Deleting a category"),
@@ -213,6 +220,7 @@ void ProgramsFeedViewModel::deleteCategory(const QString& categoryId) {
 }
 
 void ProgramsFeedViewModel::install() {
+    if (!isAttached()) return;
     if (m_editMode || m_selectedCount == 0) return;
     container().read(routerProvider)->push(route_paths::installation);
 }

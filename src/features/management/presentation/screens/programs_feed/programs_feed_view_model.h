@@ -85,6 +85,9 @@ Q_SIGNALS:
     /// A program row was clicked in edit mode; the editor panes reset their command form.
     void programSelectedForEditing(const QString& programId);
 
+protected:
+    void start() override;
+
 private:
     void showTree(const FeedTree& tree);
     void showError(const std::exception_ptr& error);

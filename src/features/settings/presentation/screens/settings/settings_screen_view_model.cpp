@@ -24,7 +24,9 @@ void runOperation(QCoro::Task<> operation, QPointer<SettingsScreenViewModel> pag
 
 }  // namespace
 
-SettingsScreenViewModel::SettingsScreenViewModel(QObject* parent) : ProviderViewModel(parent) {
+SettingsScreenViewModel::SettingsScreenViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void SettingsScreenViewModel::start() {
     follow(settingsProvider, [this](const Settings& settings) {
         const QUrl source = backgroundImageUrl(settings);
         if (settings == m_settings && source == m_imageSource) return;
@@ -35,6 +37,7 @@ SettingsScreenViewModel::SettingsScreenViewModel(QObject* parent) : ProviderView
 }
 
 void SettingsScreenViewModel::setShowBackgroundImage(bool show) {
+    if (!isAttached()) return;
     if (show == m_settings.showBackgroundImage()) return;
     auto controller = container().read(settingsControllerProvider);
     auto update = controller->updateSettings(m_settings.copyWith(show));
@@ -42,6 +45,7 @@ void SettingsScreenViewModel::setShowBackgroundImage(bool show) {
 }
 
 void SettingsScreenViewModel::pickBackgroundFile() {
+    if (!isAttached()) return;
     auto controller = container().read(settingsControllerProvider);
     auto pick = controller->pickBackgroundFile();
     runOperation(std::move(pick), this, QStringLiteral("Choosing a background picture"));

@@ -36,6 +36,9 @@ Q_SIGNALS:
     /// Also emitted when an operation failed, so that the controls return to the stored state.
     void changed();
 
+protected:
+    void start() override;
+
 private:
     Settings m_settings;
     QUrl m_imageSource;

@@ -5,7 +5,9 @@
 
 namespace vantrel {
 
-WallpaperViewModel::WallpaperViewModel(QObject* parent) : ProviderViewModel(parent) {
+WallpaperViewModel::WallpaperViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void WallpaperViewModel::start() {
     follow(settingsProvider, [this](const Settings& settings) {
         const QUrl source = settings.showBackgroundImage() ? backgroundImageUrl(settings) : QUrl();
         if (source == m_source) return;

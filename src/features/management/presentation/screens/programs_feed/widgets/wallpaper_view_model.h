@@ -24,6 +24,9 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void start() override;
+
 private:
     QUrl m_source;
 };

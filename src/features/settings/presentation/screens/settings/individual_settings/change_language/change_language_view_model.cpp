@@ -9,7 +9,9 @@
 
 namespace vantrel {
 
-ChangeLanguageViewModel::ChangeLanguageViewModel(QObject* parent) : ProviderViewModel(parent) {
+ChangeLanguageViewModel::ChangeLanguageViewModel(QObject* parent) : ProviderViewModel(parent) {}
+
+void ChangeLanguageViewModel::start() {
     follow(applicationLocalizationsProvider, [this](const QList<ApplicationLocalization>& all) {
         if (all == m_languages) return;
         m_languages = all;
@@ -30,7 +32,8 @@ QStringList ChangeLanguageViewModel::languageNames() const {
 }
 
 bool ChangeLanguageViewModel::choose(int index) {
-    if (index < 0 || index >= m_languages.size() || index == m_selectedIndex) return false;
+    if (!isAttached() || index < 0 || index >= m_languages.size() || index == m_selectedIndex)
+        return false;
     auto& c = container();
     c.set(lastVisibleLocaleStateProvider, c.read(localeStateProvider));
     c.set(localeStateProvider, std::optional<Locale>(m_languages.at(index).locale));
@@ -38,11 +41,13 @@ bool ChangeLanguageViewModel::choose(int index) {
 }
 
 void ChangeLanguageViewModel::cancel() {
+    if (!isAttached()) return;
     auto& c = container();
     c.set(localeStateProvider, c.read(lastVisibleLocaleStateProvider));
 }
 
 void ChangeLanguageViewModel::confirm() {
+    if (!isAttached()) return;
     if (m_restarting) return;
     setRestarting(true);
     auto restart = container().read(restartApplicationUsecaseProvider);

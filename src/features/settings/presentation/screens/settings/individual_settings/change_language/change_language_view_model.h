@@ -45,6 +45,9 @@ Q_SIGNALS:
     void restartFailedChanged();
     void restartingChanged();
 
+protected:
+    void start() override;
+
 private:
     void setRestarting(bool restarting);
 
