@@ -1,17 +1,17 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
 
 // The buttons at the foot of a bundle dialog: side by side at the right when they fit, one
 // under the other across the whole width when they do not (a narrow window, a long Spanish
 // label), so that no label is ever cut. The buttons fill their cell (Layout.fillWidth).
-Control {
+Item {
     id: root
 
     default property alias buttons: grid.data
+    readonly property int sidePadding: 24
     /// Whether the visible buttons fit side by side.
-    readonly property bool fitsInOneRow: root.rowWidth() <= root.availableWidth
+    readonly property bool fitsInOneRow: root.rowWidth() <= root.width - 2 * root.sidePadding
 
     function rowWidth(): real {
         let width = 0;
@@ -26,30 +26,23 @@ Control {
         return width + Math.max(0, count - 1) * grid.columnSpacing;
     }
 
-    leftPadding: 24
-    rightPadding: 24
-    topPadding: 6
-    bottomPadding: 24
+    implicitWidth: grid.implicitWidth + 2 * root.sidePadding
+    implicitHeight: grid.implicitHeight + 6 + 24
 
-    contentItem: Item {
-        implicitHeight: grid.implicitHeight
-
-        GridLayout {
-            id: grid
-
-            x: root.fitsInOneRow ? parent.width - width : 0
-            width: root.fitsInOneRow ? implicitWidth : parent.width
-            flow: root.fitsInOneRow ? GridLayout.LeftToRight : GridLayout.TopToBottom
-            columnSpacing: 4
-            rowSpacing: 4
-        }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        color: root.Universal.chromeMediumLowColor
     }
 
-    background: Rectangle {
-        color: root.Universal.chromeMediumLowColor
-        x: 1
-        y: 1
-        width: parent.width - 2
-        height: parent.height - 2
+    GridLayout {
+        id: grid
+
+        x: root.fitsInOneRow ? root.width - root.sidePadding - width : root.sidePadding
+        y: 6
+        width: root.fitsInOneRow ? implicitWidth : root.width - 2 * root.sidePadding
+        flow: root.fitsInOneRow ? GridLayout.LeftToRight : GridLayout.TopToBottom
+        columnSpacing: 4
+        rowSpacing: 4
     }
 }

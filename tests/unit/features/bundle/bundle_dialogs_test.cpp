@@ -64,7 +64,7 @@ protected:
         QDir().mkpath(QStringLiteral("data"));
         m_harness.container().overrideWithValue(filePickerWrapperProvider,
                                                 std::shared_ptr<FilePickerWrapper>(m_picker));
-        m_harness.click(item("settingsAction"));
+        clickItem("settingsAction");
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown("settingsScreen"); }));
     }
     [[nodiscard]] QQuickItem& item(const char* name) {
@@ -75,6 +75,12 @@ protected:
     [[nodiscard]] bool shown(const char* name) {
         return m_harness.visibleItem(QString::fromUtf8(name)) != nullptr;
     }
+    /// Clicks the item once the window has laid out what changed last: a dialog that has
+    /// just taken a new size moves its buttons.
+    void clickItem(const char* name) {
+        m_harness.settle();
+        m_harness.click(item(name));
+    }
     [[nodiscard]] QString text(const char* name) { return item(name).property("text").toString(); }
     [[nodiscard]] QStringList programNames() {
         auto db = m_harness.container().read(mainDatabaseProvider);
@@ -83,7 +89,7 @@ protected:
         return names;
     }
     void openImport() {
-        m_harness.click(item("importCatalogueButton"));
+        clickItem("importCatalogueButton");
         // Opening starts the dialog afresh: the start text shows once it has.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return shown("bundleImportChooseButton") && shown("bundleImportIntro"); }));
@@ -99,7 +105,7 @@ TEST_F(BundleDialogs, aPickedBundleIsPreviewedThenImportedAndTheSummaryShowsWhat
     m_picker->pickedFiles = QStringList{bundle};
     openImport();
     EXPECT_TRUE(shown("bundleImportIntro"));
-    m_harness.click(item("bundleImportChooseButton"));
+    clickItem("bundleImportChooseButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportPreview"); }, 10000));
     EXPECT_EQ(m_picker->askedExtensions, QStringList{QStringLiteral("zip")});
     EXPECT_EQ(text("bundleImportProgramsLine"), "Programs: 1 added, 0 replaced, 0 skipped");
@@ -109,7 +115,7 @@ TEST_F(BundleDialogs, aPickedBundleIsPreviewedThenImportedAndTheSummaryShowsWhat
     EXPECT_TRUE(programNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("install/writer settings.ini")));
 
-    m_harness.click(item("bundleImportConfirmButton"));
+    clickItem("bundleImportConfirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportSummary"); }, 10000));
     EXPECT_EQ(text("bundleImportReportTitle"), "The bundle has been imported:");
     EXPECT_EQ(text("bundleImportProgramsLine"), "Programs: 1 added, 0 replaced, 0 skipped");
@@ -138,16 +144,16 @@ TEST_F(BundleDialogs, anotherBundleChosenAfterAnImportOrAPreviewIsPreviewedInIts
     }
     auto preview = [&](const QString& bundle) {
         m_picker->pickedFiles = QStringList{bundle};
-        m_harness.click(item("bundleImportChooseButton"));
+        clickItem("bundleImportChooseButton");
         // The new bundle is named at once, whatever the old one showed.
         EXPECT_EQ(text("bundleImportPath"), bundle);
     };
 
     m_picker->pickedFiles = QStringList{writer};
     openImport();
-    m_harness.click(item("bundleImportChooseButton"));
+    clickItem("bundleImportChooseButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportPreview"); }, 10000));
-    m_harness.click(item("bundleImportConfirmButton"));
+    clickItem("bundleImportConfirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportSummary"); }, 10000));
     EXPECT_EQ(text("bundleImportChooseButton"), "Choose another bundle…");
 
@@ -178,7 +184,7 @@ TEST_F(BundleDialogs, anotherBundleChosenAfterAnImportOrAPreviewIsPreviewedInIts
         << "the first bundle's conflicts are gone";
 
     // Importing it imports the bundle shown, not the one before.
-    m_harness.click(item("bundleImportConfirmButton"));
+    clickItem("bundleImportConfirmButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportSummary"); }, 10000));
     EXPECT_EQ(programNames(), (QStringList{QStringLiteral("Writer"), QStringLiteral("Painter")}));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("install/painter settings.ini")));
@@ -197,7 +203,7 @@ TEST_F(BundleDialogs, aDamagedBundleIsRefusedInThePageLanguageAndNothingIsWritte
 
     m_picker->pickedFiles = QStringList{cut};
     openImport();
-    m_harness.click(item("bundleImportChooseButton"));
+    clickItem("bundleImportChooseButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleImportError"); }, 10000));
     EXPECT_EQ(text("bundleImportErrorLabel"), "This bundle is refused. Nothing has been written.");
     EXPECT_TRUE(text("bundleImportErrorDetail").contains("damaged or cut off"));
@@ -207,7 +213,7 @@ TEST_F(BundleDialogs, aDamagedBundleIsRefusedInThePageLanguageAndNothingIsWritte
 
     // A cancelled dialog changes nothing.
     m_picker->pickedFiles.reset();
-    m_harness.click(item("bundleImportChooseButton"));
+    clickItem("bundleImportChooseButton");
     QTest::qWait(100);
     EXPECT_TRUE(shown("bundleImportError"));
 }
@@ -222,10 +228,10 @@ TEST_F(BundleDialogs, anExportWritesTheChosenFileWithTheCataloguesPrograms) {
 
     const QString written = m_elsewhere.filePath(QStringLiteral("from the window"));
     m_picker->savedFile = written;
-    m_harness.click(item("exportCatalogueButton"));
+    clickItem("exportCatalogueButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportButton"); }));
     EXPECT_TRUE(item("bundleExportAllCheck").property("checked").toBool());
-    m_harness.click(item("bundleExportButton"));
+    clickItem("bundleExportButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportSummary"); }, 10000));
     EXPECT_EQ(m_picker->saveDialogs, 1);
     EXPECT_EQ(text("bundleExportDoneLabel"), "Exported 1 categories, 1 programs and 0 files to:");
@@ -235,7 +241,7 @@ TEST_F(BundleDialogs, anExportWritesTheChosenFileWithTheCataloguesPrograms) {
     EXPECT_EQ(contents.catalogue.tables.value(QStringLiteral("programs")).size(), 1);
 
     // Only the ticked programs, when "all programs" is off: none ticked, nothing to export.
-    m_harness.click(item("bundleExportAllCheck"));
+    clickItem("bundleExportAllCheck");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("bundleExportTickedLabel"); }));
     EXPECT_EQ(text("bundleExportTickedLabel"), "Programs ticked on the home page: 0");
     EXPECT_FALSE(item("bundleExportButton").property("enabled").toBool());
@@ -255,6 +261,7 @@ protected:
         return m_harness.visibleItem(QString::fromUtf8(name)) != nullptr;
     }
     void clickShown(const char* name) {
+        m_harness.settle();
         QQuickItem* found = m_harness.visibleItem(QString::fromUtf8(name));
         ASSERT_NE(found, nullptr) << name;
         m_harness.click(*found);
