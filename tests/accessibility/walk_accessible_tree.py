@@ -4,8 +4,9 @@
 Starts a virtual X server (on a free display), a private D-Bus session, the AT-SPI bus and
 registry, and the application in a temporary working folder holding a small catalogue. Then,
 pressing buttons through AT-SPI actions as a screen reader user would, it visits the feed, edit
-mode, the settings, the installation page and their dialogs, and on each walks the accessible
-tree. It fails when a control that can take the focus or be used has no name or an unknown
+mode with the program editor, the settings, the installation page and every dialog they open
+(delete, category, unsaved changes, catalogue export and import, restart in another language,
+close during the run, cancel the run), and on each walks the accessible tree. It fails when a control that can take the focus or be used has no name or an unknown
 role, and when a page does not expose the controls it is known to have (so an empty tree
 cannot pass). Every process it started is ended before it exits.
 
@@ -292,6 +293,51 @@ class Walker:
         time.sleep(0.6)
         return True
 
+    def focus(self, name, role):
+        """Gives the control named name the keyboard focus through its action."""
+        node = self.find(name, role)
+        if node is None:
+            self.problems.append(f"no control named '{name}' to focus")
+            return False
+        try:
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            action.doAction(names.index("SetFocus"))
+        except Exception as error:
+            self.problems.append(f"'{name}' cannot take the focus: {error}")
+            return False
+        time.sleep(0.3)
+        return True
+
+    def press_key(self, keysym):
+        """Presses a key where the focus is."""
+        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+        time.sleep(0.6)
+
+    def type_into(self, name, text):
+        """Types text at the end of the field named name, as a user does."""
+        if not self.focus(name, None):
+            return False
+        for key in ("End",) + tuple(text):
+            self.pyatspi.Registry.generateKeyboardEvent(
+                0xff57 if key == "End" else ord(key), None, self.pyatspi.KEY_SYM)
+            time.sleep(0.1)
+        time.sleep(0.4)
+        return True
+
+    def choose_other_language(self):
+        """Picks the language after (or, on the last one, before) the one shown with the arrow
+        keys on the focused language chooser."""
+        t = self.text
+        if not self.focus(t("Language", "Idioma"), self.pyatspi.ROLE_COMBO_BOX):
+            return
+        question = t("Restart Vantrel?", "¿Reiniciar Vantrel?")
+        for arrow in (0xff54, 0xff52):  # Down, Up
+            self.pyatspi.Registry.generateKeyboardEvent(arrow, None, self.pyatspi.KEY_SYM)
+            if self.find(question, timeout=3):
+                time.sleep(0.5)
+                return
+
     def run(self):
         p = self.pyatspi
         t = self.text
@@ -327,7 +373,28 @@ class Walker:
         self.check_page("category dialog", [t("Cancel", "Cancelar")])
         self.act(t("Cancel", "Cancelar"), p.ROLE_PUSH_BUTTON)
         self.act("Editor", prefix=False)
-        self.check_page("program editor", [t("Delete Editor", "Eliminar Editor")])
+        self.check_page("program editor", [
+            t("Delete Editor", "Eliminar Editor"), t("New program", "Programa nuevo"),
+            t("Program name", "Nombre del programa"),
+            t("Description (optional)", "Descripción (opcional)"), t("Category", "Categoría"),
+            t("New category", "Nueva categoría"),
+            t("Forced installation", "Instalación obligatoria"),
+            t("Selected by default", "Seleccionado por defecto"),
+            t("Where the commands come from", "Origen de los comandos"),
+            t("Save changes", "Guardar cambios"), t("Command kind", "Tipo de comando"),
+            t("Add command", "Añadir comando")])
+        self.act(t("New category", "Nueva categoría"))
+        self.check_page("new category dialog", [t("Cancel", "Cancelar")])
+        self.act(t("Cancel", "Cancelar"), p.ROLE_PUSH_BUTTON)
+        # A change to the name, then another program: the question about unsaved changes.
+        if self.type_into(t("Program name", "Nombre del programa"), "x"):
+            self.act("Player")
+            self.check_page("unsaved changes dialog", [
+                t("Save your changes?", "¿Guardar los cambios?"), t("Save", "Guardar"),
+                t("Discard", "Descartar"), t("Cancel", "Cancelar")])
+            self.act(t("Discard", "Descartar"), p.ROLE_PUSH_BUTTON)
+            if self.find(t("Save your changes?", "¿Guardar los cambios?"), timeout=2):
+                self.problems.append("unsaved changes dialog: still shown after Discard")
         self.act(edit)
         if self.find(t("Delete Tools", "Eliminar Tools"), timeout=2):
             self.problems.append("edit mode: still shown after switching it off")
@@ -339,6 +406,35 @@ class Walker:
         self.act(t("Background picture", "Imagen de fondo"))
         self.check_page("settings with a picture", [t("Choose a picture", "Elegir una imagen")])
         self.act(t("Background picture", "Imagen de fondo"))
+        self.check_page("settings, catalogue bundles", [
+            t("Export the catalogue to a bundle file",
+              "Exportar el catálogo a un archivo de paquete"),
+            t("Import a catalogue from a bundle file",
+              "Importar un catálogo desde un archivo de paquete")])
+        self.act(t("Export the catalogue to a bundle file",
+                   "Exportar el catálogo a un archivo de paquete"))
+        self.check_page("export dialog", [
+            t("All programs", "Todos los programas"), t("With files", "Con archivos"),
+            t("Export…", "Exportar…"), t("Close", "Cerrar")])
+        # Escape closes it (its "Close" button shares its name with the window's own).
+        self.press_key(0xff1b)
+        if self.find(t("With files", "Con archivos"), timeout=2):
+            self.problems.append("export dialog: still shown after Escape")
+        self.act(t("Import a catalogue from a bundle file",
+                   "Importar un catálogo desde un archivo de paquete"))
+        self.check_page("import dialog", [t("Choose a bundle…", "Elegir un paquete…"),
+                                          t("Close", "Cerrar")])
+        self.press_key(0xff1b)
+        if self.find(t("Choose a bundle…", "Elegir un paquete…"), timeout=2):
+            self.problems.append("import dialog: still shown after Escape")
+        # Another language: the question whether to restart in it.
+        self.choose_other_language()
+        self.check_page("restart dialog", [
+            t("Restart Vantrel?", "¿Reiniciar Vantrel?"),
+            t("Restart now", "Reiniciar ahora"), t("Cancel", "Cancelar")])
+        self.act(t("Cancel", "Cancelar"), p.ROLE_PUSH_BUTTON)
+        if not self.find(t("Language", "Idioma"), p.ROLE_COMBO_BOX):
+            self.problems.append("restart dialog: the language did not return after Cancel")
         self.act(back)
 
         # The installation page and its dialog.
@@ -354,8 +450,16 @@ class Walker:
         self.act(t("Pause", "Pausar"))
         if not self.find(t("Paused at", "En pausa al"), p.ROLE_STATUS_BAR, prefix=True):
             self.problems.append("installation: the status bar did not say paused")
+        # Closing the window during the run asks first.
+        self.act(t("Close", "Cerrar"), p.ROLE_PUSH_BUTTON)
+        self.check_page("close during installation dialog", [
+            t("Stop the installation now and close?", "¿Detener la instalación ahora y cerrar?"),
+            t("No", "No"), t("Yes", "Sí")])
+        self.act(t("No", "No"), p.ROLE_PUSH_BUTTON)
         self.act(t("Abort", "Detener"), p.ROLE_PUSH_BUTTON)
-        self.check_page("cancel dialog", [t("No", "No"), t("Yes", "Sí")])
+        self.check_page("cancel dialog", [
+            t("Cancel the installation?", "¿Cancelar la instalación?"),
+            t("No", "No"), t("Yes", "Sí")])
         self.act(t("Yes", "Sí"))
         if not self.find(t("Installation aborted", "Instalación cancelada"), p.ROLE_STATUS_BAR,
                          prefix=True, timeout=20):

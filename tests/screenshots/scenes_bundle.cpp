@@ -1,6 +1,6 @@
-// The catalogue bundle dialogs of the settings page: export (options, then done), import
-// (start, preview with things already there, summary, a refused bundle), in both languages,
-// at the usual and at the smallest window size.
+// The catalogue bundle card of the settings page and its dialogs: export (options, then
+// done), import (start, preview with things already there, another bundle chosen from the
+// summary, a refused bundle), in both languages, at the usual and at the smallest window size.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +66,22 @@ QString makeBundle(const QString& folder, const QStringList& programs, const QBy
     return path;
 }
 
+/// Scrolls the settings page until the whole catalogue bundles card is in the window.
+bool showCatalogueCard(MainWindowHarness& harness) {
+    QQuickItem* card = harness.visibleItem(QStringLiteral("catalogueSetting"));
+    if (!card) return false;
+    QQuickItem* view = card->parentItem();
+    while (view && !view->inherits("QQuickFlickable")) view = view->parentItem();
+    if (!view) return false;
+    const QRectF inView = card->mapRectToItem(view, card->boundingRect());
+    if (inView.bottom() > view->height()) {
+        const double contentY = view->property("contentY").toDouble();
+        view->setProperty("contentY", contentY + inView.bottom() - view->height() + 8);
+    }
+    harness.settle();
+    return true;
+}
+
 bool renderBundleDialogs(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     QTemporaryDir elsewhere;
     QTemporaryDir older;
@@ -75,6 +91,9 @@ bool renderBundleDialogs(const QDir& out, const Locale& locale, const QString& s
                     QStringLiteral("Media/Player")},
                    "from the bundle\n");
     const QString mine = makeBundle(older.path(), {QStringLiteral("Office/Writer")}, "mine\n");
+    QTemporaryDir otherFolder;
+    const QString other =
+        makeBundle(otherFolder.path(), {QStringLiteral("Graphics/Painter")}, "painter\n");
     QTemporaryDir brokenFolder;
     const QString broken = brokenFolder.filePath(QStringLiteral("broken.zip"));
     writeText(broken, "this is not a bundle");
@@ -94,6 +113,8 @@ bool renderBundleDialogs(const QDir& out, const Locale& locale, const QString& s
     }
     const QString prefix = QStringLiteral("settings_bundle");
     bool ok = clickVisible(harness, QStringLiteral("settingsAction"));
+    ok = showCatalogueCard(harness) && ok;
+    ok = saveState(harness, out, prefix, QStringLiteral("card"), suffix) && ok;
 
     ok = clickVisible(harness, QStringLiteral("exportCatalogueButton")) && ok;
     ok = saveState(harness, out, prefix, QStringLiteral("export"), suffix) && ok;
@@ -120,6 +141,13 @@ bool renderBundleDialogs(const QDir& out, const Locale& locale, const QString& s
                          10000) &&
          ok;
     ok = saveState(harness, out, prefix, QStringLiteral("import_summary"), suffix) && ok;
+    // Another bundle chosen from the summary: its preview replaces the summary.
+    picker->pickedFiles = QStringList{other};
+    ok = clickVisible(harness, QStringLiteral("bundleImportChooseButton")) && ok;
+    ok = QTest::qWaitFor([&] { return harness.visibleItem(QStringLiteral("bundleImportPreview")); },
+                         10000) &&
+         ok;
+    ok = saveState(harness, out, prefix, QStringLiteral("import_another"), suffix) && ok;
     ok = clickVisible(harness, QStringLiteral("bundleImportCloseButton")) && ok;
     QTest::qWait(300);
 

@@ -17,6 +17,7 @@ Dialog {
     width: Math.min(520, parent.width - 32)
     height: Math.min(implicitHeight, parent.height - 32)
     modal: true
+    focus: true
     closePolicy: root.viewModel.phase === BundleExportViewModel.Working ? Popup.NoAutoClose : Popup.CloseOnEscape
     title: Localization.text("settingsBundle.exportTitle")
 
@@ -32,6 +33,14 @@ Dialog {
             width: scroll.availableWidth
             spacing: 12
 
+            // Opened from the keyboard, the dialog's first action has the focus; closed, the
+            // focus returns to the button that opened it. (Inside the column: a second child
+            // of the dialog would stop it taking its content's size.)
+            DialogFocus {
+                dialog: root
+                initialItem: exportButton
+            }
+
             Label {
                 Layout.fillWidth: true
                 text: Localization.text("settingsBundle.exportIntro")
@@ -39,7 +48,7 @@ Dialog {
                 font.pixelSize: 14
             }
 
-            CheckBox {
+            BundleCheckBox {
                 objectName: "bundleExportAllCheck"
                 Layout.fillWidth: true
                 text: Localization.text("settingsBundle.exportAllPrograms")
@@ -58,7 +67,7 @@ Dialog {
                 font.pixelSize: 13
             }
 
-            CheckBox {
+            BundleCheckBox {
                 objectName: "bundleExportWithFilesCheck"
                 Layout.fillWidth: true
                 text: Localization.text("settingsBundle.exportWithFiles")
@@ -161,16 +170,21 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: BundleDialogFooter {
+        FilledButton {
+            id: exportButton
+
             objectName: "bundleExportButton"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 96
             text: Localization.text("settingsBundle.exportChoose")
-            highlighted: true
             enabled: root.viewModel.canExport
             onClicked: root.viewModel.chooseFileAndExport()
         }
         Button {
             objectName: "bundleExportCloseButton"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 96
             text: Localization.text("settingsBundle.close")
             enabled: root.viewModel.phase !== BundleExportViewModel.Working
             onClicked: root.close()

@@ -19,6 +19,7 @@ Dialog {
     width: Math.min(520, parent.width - 32)
     height: Math.min(implicitHeight, parent.height - 32)
     modal: true
+    focus: true
     closePolicy: root.viewModel.phase === BundleImportViewModel.Working ? Popup.NoAutoClose : Popup.CloseOnEscape
     title: Localization.text("settingsBundle.importTitle")
 
@@ -40,6 +41,14 @@ Dialog {
         ColumnLayout {
             width: scroll.availableWidth
             spacing: 10
+
+            // Opened from the keyboard, the dialog's first action has the focus; closed, the
+            // focus returns to the button that opened it. (Inside the column: a second child
+            // of the dialog would stop it taking its content's size.)
+            DialogFocus {
+                dialog: root
+                initialItem: chooseButton
+            }
 
             Label {
                 objectName: "bundleImportIntro"
@@ -77,7 +86,7 @@ Dialog {
                 }
             }
 
-            CheckBox {
+            BundleCheckBox {
                 objectName: "bundleImportReplaceCheck"
                 Layout.fillWidth: true
                 visible: root.viewModel.phase === BundleImportViewModel.Preview
@@ -208,24 +217,32 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: BundleDialogFooter {
+        FilledButton {
+            id: chooseButton
+
             objectName: "bundleImportChooseButton"
-            text: Localization.text("settingsBundle.importChoose")
-            visible: root.viewModel.phase !== BundleImportViewModel.Preview
-            enabled: root.viewModel.phase !== BundleImportViewModel.Working
-            highlighted: root.viewModel.phase === BundleImportViewModel.Idle
+            Layout.fillWidth: true
+            Layout.minimumWidth: 96
+            // The default action until a bundle has been read.
+            filled: root.viewModel.phase === BundleImportViewModel.Idle
+            // Once a bundle has been read, another one can be chosen in its place.
+            text: root.viewModel.bundlePath.length > 0 ? Localization.text("settingsBundle.importChooseAnother") : Localization.text("settingsBundle.importChoose")
+            visible: root.viewModel.phase !== BundleImportViewModel.Working
             onClicked: root.viewModel.chooseBundle()
         }
-        Button {
+        FilledButton {
             objectName: "bundleImportConfirmButton"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 96
             text: Localization.text("settingsBundle.importConfirm")
             visible: root.viewModel.phase === BundleImportViewModel.Preview
-            highlighted: true
             onClicked: root.viewModel.confirm()
         }
         Button {
             objectName: "bundleImportCloseButton"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 96
             text: Localization.text("settingsBundle.close")
             enabled: root.viewModel.phase !== BundleImportViewModel.Working
             onClicked: root.close()

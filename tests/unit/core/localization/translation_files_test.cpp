@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "core/localization/localization_service.h"
 #include "core/localization/translation_table.h"
@@ -162,6 +165,77 @@ TEST(TranslationFiles, bothLanguagesHoldTheSameKeysWithTheSamePlaceholders) {
         EXPECT_EQ(placeholders(*english.text(key)), placeholders(*spanish.text(key)))
             << key.toStdString();
     }
+}
+
+/// Every page file of the window, by name, with its text.
+QList<QPair<QString, QString>> pageFiles() {
+    QList<QPair<QString, QString>> files;
+    QDirIterator it(QStringLiteral(":/qt/qml/Vantrel"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            files.append({it.fileName(), QString::fromUtf8(file.readAll())});
+        }
+    }
+    return files;
+}
+
+TEST(TranslationFiles, everyKeyThePagesNameIsInBothLanguages) {
+    const auto files = pageFiles();
+    ASSERT_GT(files.size(), 20) << "the page files were not found";
+    // The first argument of Localization.text or .plural, up to its end or the arguments that
+    // follow: a key, or a choice between keys.
+    const QRegularExpression call(
+        QStringLiteral(R"re(Localization\.(?:text|plural)\(([^,\[\)]*))re"));
+    // A literal compared with (=== "exec") is no key; an empty one is read so that the quotes
+    // after it pair up.
+    const QRegularExpression literal(QStringLiteral(R"re((?:[!=]==?\s*)?"([^"]*)")re"));
+    for (const Locale& locale : {Locale("en", "US"), Locale("es")}) {
+        const auto table = fileOf(locale);
+        const QStringList keys = table.keys();
+        int named = 0;
+        for (const auto& [name, text] : files) {
+            for (auto calls = call.globalMatch(text); calls.hasNext();) {
+                const QString argument = calls.next().captured(1);
+                for (auto found = literal.globalMatch(argument); found.hasNext();) {
+                    const auto match = found.next();
+                    const QString key = match.captured(1);
+                    // Compared, empty, or the start of a key made at run time ("kinds." + k).
+                    if (!match.captured(0).startsWith('"') || key.isEmpty() || key.endsWith('.'))
+                        continue;
+                    ++named;
+                    // A plural key holds its forms below it.
+                    const bool known = table.text(key).has_value() ||
+                                       std::any_of(keys.begin(), keys.end(), [&](const QString& k) {
+                                           return k.startsWith(key + '.');
+                                       });
+                    EXPECT_TRUE(known) << name.toStdString() << " names \"" << key.toStdString()
+                                       << "\", missing in " << locale.fileBaseName().toStdString();
+                }
+            }
+        }
+        EXPECT_GT(named, 100);
+    }
+}
+
+TEST(TranslationFiles, noPageShowsAWrittenInText) {
+    // A text, title, label, placeholder or accessible name given as a word in quotes is shown
+    // in one language whatever the page's language; the product's name is the one exception.
+    const QRegularExpression written(
+        QStringLiteral(
+            R"re(^\s*(text|title|label|placeholderText|Accessible\.name|Accessible\.description)\s*:\s*"([^"]*[A-Za-z]{2}[^"]*)")re"),
+        QRegularExpression::MultilineOption);
+    QStringList found;
+    for (const auto& [name, text] : pageFiles()) {
+        for (auto it = written.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            if (match.captured(2) == QLatin1String("Vantrel")) continue;
+            found << name + QStringLiteral(": ") + match.captured(1) + QStringLiteral(": \"") +
+                         match.captured(2) + QLatin1Char('"');
+        }
+    }
+    EXPECT_EQ(found, QStringList());
 }
 
 }  // namespace

@@ -48,10 +48,20 @@ TEST_P(SettingsKeyboard, controlsInReadingOrderWithActionLabelsAndEscapeGoesBack
     EXPECT_TRUE(focusRingShown(window())) << "the page was opened from the keyboard";
     EXPECT_EQ(focusName(window()), "languageComboBox:" + language);
 
-    EXPECT_EQ(tabWalk(window(), 2),
-              (QStringList{"backgroundSwitch:" + background,
-                           "exportCatalogueButton:" +
-                               QString(spanish() ? "Exportar catálogo…" : "Export catalogue…")}));
+    EXPECT_EQ(
+        tabWalk(window(), 3),
+        (QStringList{"backgroundSwitch:" + background,
+                     "exportCatalogueButton:" +
+                         QString(spanish() ? "Exportar el catálogo a un archivo de paquete"
+                                           : "Export the catalogue to a bundle file"),
+                     "importCatalogueButton:" +
+                         QString(spanish() ? "Importar un catálogo desde un archivo de paquete"
+                                           : "Import a catalogue from a bundle file")}));
+    // The card's buttons say what they do, not what their rows are called.
+    EXPECT_EQ(shown("exportCatalogueButton")->property("text").toString(),
+              spanish() ? "Exportar…" : "Export…");
+    EXPECT_EQ(shown("importCatalogueButton")->property("text").toString(),
+              spanish() ? "Importar…" : "Import…");
     ASSERT_TRUE(tabTo(window(), "backgroundSwitch"));
     press(window(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("chooseBackgroundButton") != nullptr; }));
@@ -91,6 +101,31 @@ TEST_P(SettingsKeyboard, theRestartDialogCancelledWithEscapeReturnsTheFocusAndTh
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return shown("languageComboBox")->property("currentIndex").toInt() == before; }));
     EXPECT_EQ(location(), "/settings") << "Escape closed the dialog only";
+}
+
+TEST_P(SettingsKeyboard, theBundleDialogsOpenWithEnterTakeTheFocusAndCloseWithEscape) {
+    for (const char* opener : {"exportCatalogueButton", "importCatalogueButton"}) {
+        SCOPED_TRACE(opener);
+        ASSERT_TRUE(tabTo(window(), opener));
+        const QString before = focusName(window());
+        press(window(), Qt::Key_Return);
+        const bool exporting = QString::fromUtf8(opener).startsWith("export");
+        const QString first = exporting ? "bundleExportButton:" : "bundleImportChooseButton:";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusName(window()).startsWith(first); }))
+            << focusName(window()).toStdString();
+        EXPECT_TRUE(focusRingShown(window())) << "opened from the keyboard";
+        // Tab stays inside the dialog.
+        for (const QString& stop : tabWalk(window(), 4)) {
+            EXPECT_TRUE(stop.startsWith("bundle")) << stop.toStdString();
+        }
+        press(window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return shown(exporting ? "bundleExportButton" : "bundleImportChooseButton") == nullptr;
+        }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusName(window()) == before; }))
+            << focusName(window()).toStdString();
+        EXPECT_EQ(location(), "/settings") << "Escape closed the dialog only";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SettingsKeyboard, ::testing::Values("en", "es"));

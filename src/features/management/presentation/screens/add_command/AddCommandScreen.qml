@@ -78,10 +78,9 @@ Pane {
             onClicked: root.viewModel.cancelEditing()
         }
 
-        Button {
+        FilledButton {
             objectName: "addCommandButton"
             Layout.fillWidth: true
-            highlighted: true
             text: root.viewModel.editing ? Localization.text("updateCommandInformation") : Localization.text("addNewCommand")
             onClicked: root.viewModel.addOrUpdateCommand()
         }

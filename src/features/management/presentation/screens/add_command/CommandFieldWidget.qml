@@ -30,7 +30,7 @@ Loader {
 
         FileCommandFieldWidget {
             field: root.child as FileCommandField
-            label: "file_path"
+            label: root.child.label + " " + (root.position + 1)
             header: false
             folderButton: false
         }

@@ -1,6 +1,9 @@
+import QtQuick
 import QtQuick.Controls
+import Vantrel
 
 // Stands for a field of a type the forms do not render.
 Label {
-    text: "non_supported_command"
+    text: Localization.text("commandFieldUnsupported")
+    wrapMode: Text.Wrap
 }

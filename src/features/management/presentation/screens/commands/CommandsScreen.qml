@@ -90,7 +90,7 @@ Page {
                 objectName: "commandsLoading"
                 anchors.centerIn: parent
                 visible: root.viewModel.state === "loading"
-                text: "loading"
+                text: Localization.text("commandsLoading")
             }
 
             StandardFailureIndicatorWidget {

@@ -86,13 +86,12 @@ Dialog {
                 text: Localization.text("unsavedChanges.discard")
                 onClicked: root.viewModel.discard()
             }
-            Button {
+            FilledButton {
                 id: saveButton
 
                 objectName: "unsavedSaveButton"
                 width: Math.max(implicitWidth, 96)
                 enabled: !root.viewModel.saving
-                highlighted: true
                 text: Localization.text("unsavedChanges.save")
                 onClicked: root.viewModel.save()
             }

@@ -85,11 +85,10 @@ Dialog {
             onClicked: root.reject()
         }
 
-        Button {
+        FilledButton {
             objectName: "categoryConfirmButton"
             Layout.rightMargin: 16
             Layout.bottomMargin: 16
-            highlighted: true
             text: root.viewModel && root.viewModel.renaming ? Localization.text("update") : Localization.text("create")
             onClicked: root.viewModel.confirm()
         }

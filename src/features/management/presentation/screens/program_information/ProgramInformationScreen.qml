@@ -133,10 +133,9 @@ Pane {
             wrapMode: Text.Wrap
         }
 
-        Button {
+        FilledButton {
             objectName: "saveProgramButton"
             Layout.fillWidth: true
-            highlighted: true
             text: root.viewModel.editing ? Localization.text("updateProgramInformation") : Localization.text("addNewEntry")
             onClicked: root.viewModel.save()
         }

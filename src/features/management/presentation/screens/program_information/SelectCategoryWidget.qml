@@ -32,8 +32,9 @@ Item {
             border.color: Theme.fieldBorder
 
             Label {
+                objectName: "categoriesLoadingLabel"
                 anchors.centerIn: parent
-                text: "Loading"
+                text: Localization.text("categoriesLoading")
                 color: Theme.textSecondary
             }
         }

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import Vantrel
 
-// The settings page: the language card and the background picture card.
+// The settings page: the language card, the background picture card, the catalogue bundles
+// card and the about card.
 Page {
     id: page
 
@@ -110,7 +111,9 @@ Page {
                     label: Localization.text("settingsCatalogueExport")
                     control: Button {
                         objectName: "exportCatalogueButton"
-                        text: Localization.text("settingsCatalogueExport")
+                        // The action; the screen reader hears what is exported.
+                        text: Localization.text("settingsCatalogueExportButton")
+                        Accessible.name: Localization.text("settingsCatalogueExportAccessible")
                         onClicked: exportDialog.open()
                     }
                 }
@@ -120,7 +123,8 @@ Page {
                     label: Localization.text("settingsCatalogueImport")
                     control: Button {
                         objectName: "importCatalogueButton"
-                        text: Localization.text("settingsCatalogueImport")
+                        text: Localization.text("settingsCatalogueImportButton")
+                        Accessible.name: Localization.text("settingsCatalogueImportAccessible")
                         onClicked: importDialog.open()
                     }
                 }

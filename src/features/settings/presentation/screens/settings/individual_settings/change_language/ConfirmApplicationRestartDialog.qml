@@ -31,12 +31,11 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        FilledButton {
             id: confirmButton
 
             objectName: "restartConfirmButton"
             text: Localization.text("change_language_confirm")
-            highlighted: true
             onClicked: root.accept()
         }
         Button {
