@@ -193,11 +193,16 @@ void Report20kCommands(benchmark::State& state) {
     report.startedAt = QDateTime::currentDateTimeUtc();
     report.endedAt = report.startedAt.addSecs(60);
     report.tree = tree;
-    const WriteRunReportUsecase writer(root.filePath("reports"), root.filePath("reports/run.json"),
-                                       RunReportTexts::plain());
+    // Named by the run's start, as after every run: a new pair of files each time, removed
+    // between iterations so that no iteration replaces the last one's.
+    const WriteRunReportUsecase writer(root.filePath("reports"), QString(), RunReportTexts::plain());
     for (auto _ : state) {
         const RunReportFiles files = writer.call(report);
+        state.PauseTiming();
         if (!files.written()) state.SkipWithError("the report was not written");
+        QFile::remove(files.jsonPath);
+        QFile::remove(files.htmlPath);
+        state.ResumeTiming();
     }
 }
 

@@ -66,7 +66,7 @@ bool put(char*& out, const char (&text)[N]) {
 
 void appendJsonString(QByteArray& out, QStringView text) {
     static const char hex[] = "0123456789abcdef";
-    out += '"';
+    appendLiteral(out, "\"");
     appendEscaped(out, text, [](char*& o, char c) {
         switch (c) {
             case '"':
@@ -91,7 +91,7 @@ void appendJsonString(QByteArray& out, QStringView text) {
                 return true;
         }
     });
-    out += '"';
+    appendLiteral(out, "\"");
 }
 
 void appendHtmlEscaped(QByteArray& out, QStringView text) {

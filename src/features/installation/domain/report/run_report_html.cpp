@@ -32,11 +32,11 @@ public:
 
     template <std::size_t N>
     HtmlPage& raw(const char (&text)[N]) {
-        m_out.append(text, qsizetype(N - 1));
+        appendLiteral(m_out, text);
         return *this;
     }
     HtmlPage& raw(const QByteArray& text) {
-        m_out += text;
+        appendBytes(m_out, text);
         return *this;
     }
     HtmlPage& text(QStringView text) {
@@ -75,7 +75,7 @@ public:
             appendHtmlEscaped(made, shown);
             made += "</span>";
         }
-        m_out += made;
+        appendBytes(m_out, made);
         return *this;
     }
     /// A label escaped once, for texts every command repeats.

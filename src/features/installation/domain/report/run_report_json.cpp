@@ -14,14 +14,14 @@ using namespace report_text;
 /// Writes one JSON object, members in the order they are added.
 class JsonObject {
 public:
-    explicit JsonObject(QByteArray& out) : m_out(out) { m_out += '{'; }
+    explicit JsonObject(QByteArray& out) : m_out(out) { appendLiteral(m_out, "{"); }
     template <std::size_t N>
     JsonObject& key(const char (&name)[N]) {
-        if (!m_first) m_out += ',';
+        if (!m_first) appendLiteral(m_out, ",");
         m_first = false;
-        m_out += '"';
-        m_out.append(name, qsizetype(N - 1));
-        m_out.append("\":", 2);
+        appendLiteral(m_out, "\"");
+        appendLiteral(m_out, name);
+        appendLiteral(m_out, "\":");
         return *this;
     }
     template <std::size_t N>
@@ -34,7 +34,7 @@ public:
     JsonObject& stringOrNull(const char (&name)[N], QStringView value) {
         key(name);
         if (value.isEmpty()) {
-            m_out += "null";
+            appendLiteral(m_out, "null");
         } else {
             appendJsonString(m_out, value);
         }
@@ -49,10 +49,14 @@ public:
     template <std::size_t N>
     JsonObject& boolean(const char (&name)[N], bool value) {
         key(name);
-        m_out += value ? "true" : "false";
+        if (value) {
+            appendLiteral(m_out, "true");
+        } else {
+            appendLiteral(m_out, "false");
+        }
         return *this;
     }
-    void close() { m_out += '}'; }
+    void close() { appendLiteral(m_out, "}"); }
 
 private:
     QByteArray& m_out;
@@ -82,26 +86,26 @@ void appendCommandJson(QByteArray& out, const InteractableCommand& command, qsiz
                        const RunReportTexts& texts, RepeatedTexts& repeated, QString& line) {
     JsonObject object(out);
     object.number("position", position).key("kind");
-    out += repeated.kind(command.command.commandName());
+    appendBytes(out, repeated.kind(command.command.commandName()));
     commandLine(command.command, line);
     object.string("command", line);
     if (const auto* execute = command.command.as<CommandExecute>()) {
         object.number("expectedExitCode", execute->expectedExitCode().value_or(0));
     }
     object.key("state");
-    out += repeated.state(command.executionState);
+    appendBytes(out, repeated.state(command.executionState));
     object.key("durationMs");
     if (command.durationMs >= 0) {
         appendNumber(out, command.durationMs);
     } else {
-        out.append("null", 4);
+        appendLiteral(out, "null");
     }
     object.stringOrNull("failure", failureOf(command, texts));
     object.key("failureKind");
     if (command.executionState == ExecutionState::failed && command.failure) {
         appendJsonString(out, command.failure->toString());
     } else {
-        out += "null";
+        appendLiteral(out, "null");
     }
     object.string("output", command.output).boolean("restartNeeded", command.restartNeeded);
     object.close();
@@ -138,22 +142,22 @@ QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
         .number("restartNeeded", totals.restartNeeded)
         .close();
     root.key("categories");
-    out += '[';
+    appendLiteral(out, "[");
     RepeatedTexts repeated;
     QString line;
     bool firstCategory = true;
     for (const InteractableCategoryPtr& category : report.tree) {
-        if (!firstCategory) out += ',';
+        if (!firstCategory) appendLiteral(out, ",");
         firstCategory = false;
         JsonObject categoryObject(out);
         categoryObject.string("name", category->category.categoryName())
             .string("state", executionStateName(category->executionState))
             .number("durationMs", categoryDuration(*category));
         categoryObject.key("programs");
-        out += '[';
+        appendLiteral(out, "[");
         bool firstProgram = true;
         for (const InteractableProgramPtr& program : category->programs) {
-            if (!firstProgram) out += ',';
+            if (!firstProgram) appendLiteral(out, ",");
             firstProgram = false;
             JsonObject programObject(out);
             programObject.string("name", program->program.name())
@@ -161,18 +165,18 @@ QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
                 .number("durationMs", programDuration(*program))
                 .stringOrNull("commandsError", program->commandsError);
             programObject.key("commands");
-            out += '[';
+            appendLiteral(out, "[");
             for (qsizetype i = 0; i < program->commands.size(); ++i) {
-                if (i > 0) out += ',';
+                if (i > 0) appendLiteral(out, ",");
                 appendCommandJson(out, *program->commands.at(i), i + 1, texts, repeated, line);
             }
-            out += ']';
+            appendLiteral(out, "]");
             programObject.close();
         }
-        out += ']';
+        appendLiteral(out, "]");
         categoryObject.close();
     }
-    out += ']';
+    appendLiteral(out, "]");
     root.close();
     out += '\n';
     return out;

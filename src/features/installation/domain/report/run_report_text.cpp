@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/data/entities/commands/command_name.h"
+#include "core/type_converters/json_text.h"
 #include "features/installation/domain/failures/install_failure.h"
 
 namespace vantrel::report_text {
@@ -74,7 +75,7 @@ QString failureOf(const InteractableCommand& command, const RunReportTexts& text
 void appendNumber(QByteArray& out, qint64 value) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, qsizetype(end - digits));
+    appendBytes(out, digits, qsizetype(end - digits));
 }
 
 void appendDuration(QByteArray& out, qint64 ms) {
@@ -82,7 +83,7 @@ void appendDuration(QByteArray& out, qint64 ms) {
         out += "\xE2\x80\x93";  // an en dash: not measured
     } else if (ms < 1000) {
         appendNumber(out, ms);
-        out.append(" ms", 3);
+        appendLiteral(out, " ms");
     } else {
         out += QByteArray::number(double(ms) / 1000.0, 'f', 1);
         out += " s";
