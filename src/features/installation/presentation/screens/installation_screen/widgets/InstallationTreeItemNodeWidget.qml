@@ -109,43 +109,38 @@ Item {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
 
-        ToolButton {
-            objectName: "nodeOutputToggle"
-            visible: root.output !== ""
+        // The output's button and text are made only for a node that has output: a run of
+        // thousands of commands makes a row for each one that scrolls into view, and almost
+        // none of them has anything to show.
+        Loader {
+            id: outputLoader
+
+            active: root.output !== ""
+            visible: active
             x: 12
-            padding: 4
-            display: AbstractButton.TextBesideIcon
-            font.pixelSize: 13
-            text: Localization.text(root.outputShown ? "hideOutput" : "showOutput")
-            onClicked: root.outputShown = !root.outputShown
+            width: column.width - 12
+            source: "InstallationNodeOutputWidget.qml"
         }
 
-        ScrollView {
-            objectName: "nodeOutputSection"
-            visible: root.outputShown && root.output !== ""
-            x: 16
-            width: column.width - 16
-            height: visible ? 180 : 0
-            clip: true
+        Binding {
+            target: outputLoader.item
+            property: "output"
+            value: root.output
+            when: outputLoader.status === Loader.Ready
+        }
 
-            TextArea {
-                objectName: "nodeOutput"
-                readOnly: true
-                selectByMouse: true
-                persistentSelection: true
-                wrapMode: TextEdit.WrapAnywhere
-                textFormat: TextEdit.PlainText
-                font.family: "monospace"
-                font.pixelSize: 12
-                // Filled only while unfolded: a long tree keeps no texts nobody looks at.
-                text: root.outputShown ? root.output : ""
-                background: Rectangle {
-                    color: Theme.codeBackground
-                    border.color: Theme.codeBorder
-                    radius: 2
-                }
-                // Shows the end: the last lines matter most.
-                onTextChanged: cursorPosition = length
+        Binding {
+            target: outputLoader.item
+            property: "shown"
+            value: root.outputShown
+            when: outputLoader.status === Loader.Ready
+        }
+
+        Connections {
+            target: outputLoader.item
+            ignoreUnknownSignals: true
+            function onToggleRequested() {
+                root.outputShown = !root.outputShown;
             }
         }
     }
