@@ -195,7 +195,8 @@ void Report20kCommands(benchmark::State& state) {
     report.tree = tree;
     // Named by the run's start, as after every run: a new pair of files each time, removed
     // between iterations so that no iteration replaces the last one's.
-    const WriteRunReportUsecase writer(root.filePath("reports"), QString(), RunReportTexts::plain());
+    const WriteRunReportUsecase writer(root.filePath("reports"), QString(),
+                                       RunReportTexts::plain());
     for (auto _ : state) {
         const RunReportFiles files = writer.call(report);
         state.PauseTiming();

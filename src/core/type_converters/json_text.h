@@ -8,7 +8,8 @@
 namespace vantrel {
 
 /// Appends count bytes to out. Documents of many megabytes are written a few bytes at a time,
-/// and QByteArray::append goes through its general insert for each call.
+/// and QByteArray::append goes through its general insert for each call. The bytes must not
+/// lie inside out: growing it may move them.
 inline void appendBytes(QByteArray& out, const char* bytes, qsizetype count) {
     const qsizetype at = out.size();
     out.resize(at + count);
