@@ -1,11 +1,13 @@
 // The installation page in both languages and at the smallest window size: mid-run (running,
 // done, failed with its reason), paused (the held command with its program and category),
 // after an abort, stopped by an error, when it could not start, at the countdown after a
-// normal end, a failed command's output unfolded, and a finished run that needs a restart.
+// normal end, a failed command's output unfolded with the report that run wrote, and a
+// finished run that needs a restart.
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QTest>
+#include <QTextBrowser>
 #include <cstdio>
 #include <functional>
 
@@ -70,7 +72,7 @@ public:
 class Scene {
 public:
     Scene(const QDir& out, const Locale& locale, QString suffix, QSize size)
-        : m_out(out), m_suffix(std::move(suffix)), m_harness(size, locale) {
+        : m_out(out), m_suffix(std::move(suffix)), m_size(size), m_harness(size, locale) {
         m_harness.container().set(vantrel::installationTimingsProvider,
                                   vantrel::InstallationTimings{20ms, 1000ms});
     }
@@ -155,9 +157,32 @@ public:
             m_harness.grab(), m_out, QStringLiteral("installation_%1%2.png").arg(state, m_suffix));
     }
 
+    /// The HTML report the run wrote, laid out by Qt's rich text engine at the window's size
+    /// (no browser here), saved as report_<state><suffix>.png.
+    bool saveReport(const QString& state) {
+        QQuickItem* page = m_harness.visibleItem(QStringLiteral("installationScreen"));
+        QObject* viewModel = page ? page->property("viewModel").value<QObject*>() : nullptr;
+        QFile file(viewModel ? viewModel->property("reportPath").toString() : QString());
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "installation scene: no report to show (%s)\n",
+                         qPrintable(file.fileName()));
+            return false;
+        }
+        QTextBrowser browser;
+        browser.setFrameShape(QFrame::NoFrame);
+        browser.setHtml(QString::fromUtf8(file.readAll()));
+        browser.resize(m_size);
+        browser.show();
+        if (!QTest::qWaitForWindowExposed(&browser)) return false;
+        return vantrel::screenshots::saveScreenshot(
+            browser.grab().toImage(), m_out,
+            QStringLiteral("report_%1%2.png").arg(state, m_suffix));
+    }
+
 private:
     QDir m_out;
     QString m_suffix;
+    QSize m_size;
     MainWindowHarness m_harness;
 };
 
@@ -257,7 +282,8 @@ bool renderFailedOutput(const QDir& out, const Locale& locale, const QString& su
     bool ok = scene.waitFor([&] { return scene.shown("endedWithTroubleBar"); }, "the end");
     ok = ok && scene.press("nodeOutputToggle");
     ok = ok && scene.waitFor([&] { return scene.shown("nodeOutput"); }, "the output");
-    return ok && scene.save(QStringLiteral("failed_output"));
+    ok = ok && scene.save(QStringLiteral("failed_output"));
+    return ok && scene.saveReport(QStringLiteral("failed"));
 }
 
 /// A clean run whose installer asked for a restart: the finished page with "Open report".
