@@ -88,6 +88,29 @@ TEST(CommandRecords, copyCommandWithReplacesOnlyWhatIsGiven) {
     }
 }
 
+TEST(CommandRecords, commandsOfAScriptKeepTheirOwnIdsThoughTheyAreMadeOneAfterAnother) {
+    // Made as a script's commands are: no id, the same program, one after another; a command
+    // of another program in between.
+    const CommandMakeDir first("", "editor", 0, FileSystemEntity::directory("a"));
+    const CommandMakeDir second("", "editor", 1, FileSystemEntity::directory("b"));
+    const CommandMakeDir other("", "player", 0, FileSystemEntity::directory("c"));
+    const CommandMakeDir third("", "editor", 2, FileSystemEntity::directory("d"));
+
+    const CommandMakeDir named = second.copyCommandWith(QStringLiteral("cmd-2"));
+    EXPECT_EQ(named.id(), QStringLiteral("cmd-2"));
+    EXPECT_EQ(named.fkProgramId(), QStringLiteral("editor"));
+    for (const CommandMakeDir* unchanged : {&first, &second, &third}) {
+        EXPECT_EQ(unchanged->id(), QString());
+        EXPECT_EQ(unchanged->fkProgramId(), QStringLiteral("editor"));
+    }
+    EXPECT_EQ(other.id(), QString());
+    EXPECT_EQ(other.fkProgramId(), QStringLiteral("player"));
+    // The next command of the program is still made without an id.
+    const CommandMakeDir fourth("", "editor", 3, FileSystemEntity::directory("e"));
+    EXPECT_EQ(fourth.id(), QString());
+    EXPECT_EQ(fourth.fkProgramId(), QStringLiteral("editor"));
+}
+
 TEST(CommandRecords, kindSpecificCopyCommandWithKeepsTheKind) {
     const CommandExecute moved = sampleExecute().copyCommandWith(std::nullopt, 9);
     EXPECT_EQ(moved.index(), 9);
