@@ -173,7 +173,10 @@ public:
         browser.setHtml(QString::fromUtf8(file.readAll()));
         browser.resize(m_size);
         browser.show();
-        if (!QTest::qWaitForWindowExposed(&browser)) return false;
+        if (!QTest::qWaitForWindowExposed(&browser)) {
+            std::fprintf(stderr, "installation scene: the report was never shown\n");
+            return false;
+        }
         return vantrel::screenshots::saveScreenshot(
             browser.grab().toImage(), m_out,
             QStringLiteral("report_%1%2.png").arg(state, m_suffix));

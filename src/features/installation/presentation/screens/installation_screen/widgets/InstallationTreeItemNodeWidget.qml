@@ -110,8 +110,8 @@ Item {
         }
 
         // The output's button and text are made only for a node that has output: a run of
-        // thousands of commands makes a row for each one that scrolls into view, and almost
-        // none of them has anything to show.
+        // thousands of commands makes thousands of rows, and almost none of them has anything
+        // to show.
         Loader {
             id: outputLoader
 
