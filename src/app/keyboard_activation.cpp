@@ -29,7 +29,9 @@ void KeyboardActivation::setWindow(QObject* object) {
 }
 
 bool KeyboardActivation::eventFilter(QObject* watched, QEvent* event) {
-    if (m_delivering || watched != m_window || event->type() != QEvent::KeyPress) return false;
+    // The type first: while the window is being destroyed it is no longer a QQuickWindow, and
+    // reading the pointer to it as one would be undefined.
+    if (event->type() != QEvent::KeyPress || m_delivering || watched != m_window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool escape = key->key() == Qt::Key_Escape;

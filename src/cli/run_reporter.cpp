@@ -151,7 +151,7 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
             .add("category", jsonString(categoryName));
         if (program) members.add("program", jsonString(program->node->program.name()));
         if (command) {
-            members.add("position", QByteArray::number(static_cast<qulonglong>(position + 1)))
+            members.add("position", QByteArray::number(static_cast<qulonglong>(position) + 1))
                 .add("command", CommandJsonWriter::object(command->node->command));
             if (state == ExecutionState::failed) {
                 members.add("reason", failureJson(*command->node));

@@ -76,7 +76,7 @@ public:
     template <typename V>
     Subscription listen(const ValueProvider<V>& p, std::function<void(const V&)> onData,
                         bool fireImmediately = false,
-                        std::function<void(const std::exception_ptr&)> onError = {}) {
+                        const std::function<void(const std::exception_ptr&)>& onError = {}) {
         Batch batch(*this);
         auto& e = ensureBuilt(p);
         auto id = addListener(

@@ -40,7 +40,7 @@ QVariant KeyedListModel::valueAt(int row, const QString& roleName) const {
 
 void KeyedListModel::reindex() {
     m_index.clear();
-    m_index.reserve(m_rows.size());
+    m_index.reserve(static_cast<qsizetype>(m_rows.size()));
     for (int i = 0; i < count(); ++i) m_index.insert(m_rows.at(i).key, i);
 }
 

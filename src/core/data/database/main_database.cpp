@@ -58,7 +58,7 @@ const CommandsMakeDir& MainDatabase::commandsMakeDir() const {
     return table;
 }
 
-int MainDatabase::runWrite(const TableInfo& table, const QString& sql, SqlRow row,
+int MainDatabase::runWrite(const TableInfo& table, const QString& sql, const SqlRow& row,
                            const Where* where, int firstWhereParameter) {
     settlePrefetch();
     table.validate(row);

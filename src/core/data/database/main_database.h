@@ -152,8 +152,7 @@ public:
         const TableInfo& info = Table::info();
         SqlRow row = Table::toRow(record);
         const int firstWhereParameter = int(row.size()) + 1;
-        return runWrite(info, info.updateSql() + where.clause(), std::move(row), &where,
-                        firstWhereParameter);
+        return runWrite(info, info.updateSql() + where.clause(), row, &where, firstWhereParameter);
     }
 
     /// Deletes the matching rows; returns the number deleted.
@@ -214,7 +213,7 @@ private:
         std::optional<std::shared_future<bool>> checkedByWorker;
     };
     /// Validates and writes one row; returns the number of rows changed.
-    int runWrite(const TableInfo& table, const QString& sql, SqlRow row,
+    int runWrite(const TableInfo& table, const QString& sql, const SqlRow& row,
                  const Where* where = nullptr, int firstWhereParameter = 0);
     int runDelete(const TableInfo& table, const Where& where);
     /// Records that a write changed `table`; watchers hear of it now, or at the commit.

@@ -26,9 +26,9 @@ namespace vantrel {
 /// later is given a run of its own, which the others do not hear of. Keep the stream to
 /// share it; each call makes a stream of its own.
 template <typename T>
-[[nodiscard]] Stream<T> watchedQuery(std::weak_ptr<NativeDatabase> weakNative,
-                                     std::weak_ptr<TableUpdateNotifier> weakNotifier,
-                                     QSet<QString> tables,
+[[nodiscard]] Stream<T> watchedQuery(const std::weak_ptr<NativeDatabase>& weakNative,
+                                     const std::weak_ptr<TableUpdateNotifier>& weakNotifier,
+                                     const QSet<QString>& tables,
                                      std::function<T(NativeDatabase&)> query) {
     using Sink = typename Stream<T>::Sink;
     struct Listener {
@@ -118,9 +118,9 @@ template <typename T>
         }
     };
     auto hub = std::make_shared<Hub>();
-    hub->native = std::move(weakNative);
-    hub->notifier = std::move(weakNotifier);
-    hub->tables = std::move(tables);
+    hub->native = weakNative;
+    hub->notifier = weakNotifier;
+    hub->tables = tables;
     hub->query = std::move(query);
     return Stream<T>([hub](Sink sink) -> std::function<void()> {
         hub->join(sink);

@@ -32,7 +32,7 @@ Where Where::inStoredOrder() const {
 QString Where::clause() const {
     // A whole-table read walks the table in this order anyway, so asking for it costs
     // nothing there; a lookup by id goes through the id index and would follow the ids.
-    const QString order = m_inStoredOrder ? QStringLiteral(" ORDER BY rowid") : QString();
+    QString order = m_inStoredOrder ? QStringLiteral(" ORDER BY rowid") : QString();
     if (m_sql.isEmpty()) return order;
     return QStringLiteral(" WHERE ") + m_sql + order;
 }

@@ -13,7 +13,7 @@ std::optional<QString> Settings::backgroundImageFile() const {
 }
 
 Settings Settings::copyWith(std::optional<bool> showBackgroundImage,
-                            std::optional<QString> backgroundImagePath) const {
+                            const std::optional<QString>& backgroundImagePath) const {
     return Settings(showBackgroundImage.value_or(m_showBackgroundImage),
                     backgroundImagePath.value_or(m_backgroundImagePath));
 }

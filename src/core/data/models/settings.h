@@ -26,7 +26,7 @@ public:
 
     /// A copy with the given fields replaced.
     [[nodiscard]] Settings copyWith(std::optional<bool> showBackgroundImage,
-                                    std::optional<QString> backgroundImagePath = {}) const;
+                                    const std::optional<QString>& backgroundImagePath = {}) const;
 
     /// "Settings(showBackgroundImage: true, backgroundImagePath: pictures\sea.png)".
     [[nodiscard]] QString toString() const;

@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kChunk = qint64{64} * 1024;
 
 la_ssize_t writeToDevice(archive*, void* client, const void* buffer, size_t length) {
     auto* device = static_cast<QIODevice*>(client);
@@ -146,8 +146,8 @@ BundleArchiveReader::BundleArchiveReader(const QString& path) : m_path(path) {
     const int rc = archive_read_open_filename_w(
         m_archive, reinterpret_cast<const wchar_t*>(path.utf16()), 64 * 1024);
 #else
-    const int rc =
-        archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 64 * 1024);
+    const int rc = archive_read_open_filename(m_archive, QFile::encodeName(path).constData(),
+                                              size_t{64} * 1024);
 #endif
     if (rc != ARCHIVE_OK) {
         const QString reason = reasonOf(m_archive);

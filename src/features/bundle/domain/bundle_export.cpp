@@ -36,7 +36,7 @@ QString programLabel(const QString& category, const QString& name) {
 
 }  // namespace
 
-BundleExporter::BundleExporter(QString folder) : m_folder(QDir::cleanPath(std::move(folder))) {
+BundleExporter::BundleExporter(const QString& folder) : m_folder(QDir::cleanPath(folder)) {
     const QString canonical = QFileInfo(m_folder).canonicalFilePath();
     if (!canonical.isEmpty()) m_folder = canonical;
 }

@@ -49,7 +49,7 @@ struct BundleExportResult {
 class BundleExporter {
 public:
     /// folder: the working folder (absolute), against which relative paths are taken.
-    explicit BundleExporter(QString folder);
+    explicit BundleExporter(const QString& folder);
 
     /// Reads the chosen rows; BundleSelectionError for names that match nothing or several.
     [[nodiscard]] BundleSnapshot snapshot(MainDatabase& database,

@@ -49,7 +49,7 @@ void BundleFileCollector::addNamed(const QString& path) {
 }
 
 QString BundleFileCollector::checkedCanonical(const QString& named, const QString& absolute) const {
-    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    QString canonical = QFileInfo(absolute).canonicalFilePath();
     if (canonical.isEmpty() || !bundle_paths::isInside(m_folder, canonical)) {
         throw BundleError(
             QStringLiteral("%1 lies outside the working folder %2 (it resolves to %3); a "
@@ -72,7 +72,7 @@ QString BundleFileCollector::relativeOf(const QString& absolute, const QString& 
 
 QString BundleFileCollector::addFile(const QString& named, const QString& absolute) {
     const QString canonical = checkedCanonical(named, absolute);
-    const QString relative = relativeOf(absolute, canonical);
+    QString relative = relativeOf(absolute, canonical);
     if (bundle_format::isCatalogueFile(relative)) {
         notCarried.append(QStringLiteral("%1: the catalogue itself").arg(named));
         return relative;

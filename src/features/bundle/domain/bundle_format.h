@@ -26,10 +26,10 @@ inline const QString kManifestName = QStringLiteral("manifest.json");
 inline const QString kCatalogueName = QStringLiteral("catalogue.json");
 inline const QString kFilesFolder = QStringLiteral("files/");
 /// The most a manifest may hold; a bigger one is refused before it is read.
-constexpr qint64 kManifestLimit = 8 * 1024 * 1024;
+constexpr qint64 kManifestLimit = qint64{8} * 1024 * 1024;
 
 /// The most a catalogue.json may hold, whatever the manifest states.
-constexpr qint64 kCatalogueLimit = 256 * 1024 * 1024;
+constexpr qint64 kCatalogueLimit = qint64{256} * 1024 * 1024;
 
 /// Whether relative (below the working folder) names the catalogue database or one of
 /// SQLite's files beside it, which a bundle never carries or replaces.

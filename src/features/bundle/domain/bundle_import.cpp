@@ -67,7 +67,7 @@ void checkInScratchCatalogue(const bundle_format::CatalogueDocument& catalogue) 
 
 }  // namespace
 
-BundleImporter::BundleImporter(QString folder) : m_folder(QDir::cleanPath(std::move(folder))) {
+BundleImporter::BundleImporter(const QString& folder) : m_folder(QDir::cleanPath(folder)) {
     const QString canonical = QFileInfo(m_folder).canonicalFilePath();
     if (!canonical.isEmpty()) m_folder = canonical;
 }

@@ -85,7 +85,7 @@ struct BundleImportPlan {
 class BundleImporter {
 public:
     /// folder: the working folder (absolute).
-    explicit BundleImporter(QString folder);
+    explicit BundleImporter(const QString& folder);
 
     /// Reads and checks the bundle at path; with extract, its files go to a fresh staging
     /// folder inside the working folder (removed with the last copy of the result). A

@@ -21,7 +21,8 @@ QMap<QString, bundle_format::TableRows> readAllCatalogueRows(NativeDatabase& nat
             }
             rows.append(std::move(row));
         }
-        result.insert(table->name(), std::move(rows));
+        // QMap::insert copies; assigning through operator[] moves the rows in.
+        result[table->name()] = std::move(rows);
     }
     return result;
 }

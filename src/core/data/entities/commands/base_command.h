@@ -33,7 +33,7 @@ public:
     }
 
     /// The same command with the given id and/or index replaced.
-    [[nodiscard]] BaseCommand copyCommandWith(std::optional<QString> id = {},
+    [[nodiscard]] BaseCommand copyCommandWith(const std::optional<QString>& id = {},
                                               std::optional<int> index = {}) const {
         return std::visit([&](const auto& c) { return BaseCommand(c.copyCommandWith(id, index)); },
                           m_value);

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] const FileSystemEntity& targetEntity() const { return m_targetEntity; }
     [[nodiscard]] bool recursive() const { return m_recursive; }
 
-    [[nodiscard]] CommandDelete copyCommandWith(std::optional<QString> id = {},
+    [[nodiscard]] CommandDelete copyCommandWith(const std::optional<QString>& id = {},
                                                 std::optional<int> index = {}) const {
         CommandDelete c = *this;
         c.replace(id, index);

@@ -48,7 +48,7 @@ public:
         return code == d->expectedExitCode.value_or(0) || d->successExitCodes.contains(code);
     }
 
-    [[nodiscard]] CommandExecute copyCommandWith(std::optional<QString> id = {},
+    [[nodiscard]] CommandExecute copyCommandWith(const std::optional<QString>& id = {},
                                                  std::optional<int> index = {}) const {
         CommandExecute c = *this;
         c.replace(id, index);

@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] const FileSystemEntity& targetDirectory() const { return m_targetDirectory; }
 
-    [[nodiscard]] CommandMakeDir copyCommandWith(std::optional<QString> id = {},
+    [[nodiscard]] CommandMakeDir copyCommandWith(const std::optional<QString>& id = {},
                                                  std::optional<int> index = {}) const {
         CommandMakeDir c = *this;
         c.replace(id, index);

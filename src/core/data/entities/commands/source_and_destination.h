@@ -40,7 +40,7 @@ public:
 
     using SourceAndDestination::SourceAndDestination;
 
-    [[nodiscard]] Self copyCommandWith(std::optional<QString> id = {},
+    [[nodiscard]] Self copyCommandWith(const std::optional<QString>& id = {},
                                        std::optional<int> index = {}) const {
         Self c = static_cast<const Self&>(*this);
         c.replace(id, index);

@@ -25,10 +25,11 @@ public:
 
     /// The same, for a command that a stop of the installation may end early: an executor
     /// whose work can be ended (a started program) ends it once `stop` is requested and
-    /// reports FailureStopped; the others finish their work as usual.
-    virtual QCoro::Task<InstallResult<BaseCommand>> callStoppableCommand(BaseCommand command,
-                                                                         std::stop_token stop) {
-        static_cast<void>(stop);
+    /// reports FailureStopped; the others finish their work as usual. The token is taken by
+    /// value because the overrides are coroutines that keep it past their first wait.
+    virtual QCoro::Task<InstallResult<BaseCommand>> callStoppableCommand(
+        BaseCommand command,
+        std::stop_token /*stop*/) {  // NOLINT(performance-unnecessary-value-param)
         return callCommand(std::move(command));
     }
 

@@ -14,9 +14,9 @@ public:
     virtual QCoro::Task<InstallResult<T>> call(T command) = 0;
 
     /// `call` for a command that a stop may end early; executors whose work cannot be ended
-    /// ignore `stop`.
-    virtual QCoro::Task<InstallResult<T>> callStoppable(T command, std::stop_token stop) {
-        static_cast<void>(stop);
+    /// ignore `stop`. By value: the overrides are coroutines that keep it past their first wait.
+    virtual QCoro::Task<InstallResult<T>> callStoppable(
+        T command, std::stop_token /*stop*/) {  // NOLINT(performance-unnecessary-value-param)
         return call(std::move(command));
     }
 

@@ -11,7 +11,7 @@ namespace vantrel {
 class OutputTail {
 public:
     /// How much of a command's output is kept: its last 64 KiB.
-    static constexpr qsizetype kDefaultCapacity = 64 * 1024;
+    static constexpr qsizetype kDefaultCapacity = qsizetype{64} * 1024;
 
     explicit OutputTail(qsizetype capacity = kDefaultCapacity);
 

@@ -163,8 +163,8 @@ std::chrono::milliseconds InstallProgramsUsecase::stepDelay() const {
 
 Stream<FeedTree> InstallProgramsUsecase::call(FeedTree tree) const {
     auto listened = std::make_shared<bool>(false);
-    return Stream<FeedTree>([state = m_state, tree = std::move(tree),
-                             listened](Stream<FeedTree>::Sink sink) -> std::function<void()> {
+    return Stream<FeedTree>([state = m_state, tree = std::move(tree), listened](
+                                const Stream<FeedTree>::Sink& sink) -> std::function<void()> {
         if (*listened) {
             sink->addError(std::make_exception_ptr(
                 std::logic_error("an installation run can be listened to only once")));

@@ -158,8 +158,8 @@ void InstallProgramsController::onCountdownTick() {
 namespace {
 
 /// The snapshots of `source` without its errors.
-Stream<FeedTree> withoutErrors(Stream<FeedTree> source) {
-    return Stream<FeedTree>([source](Stream<FeedTree>::Sink sink) -> std::function<void()> {
+Stream<FeedTree> withoutErrors(const Stream<FeedTree>& source) {
+    return Stream<FeedTree>([source](const Stream<FeedTree>::Sink& sink) -> std::function<void()> {
         auto subscription = std::make_shared<Subscription>(source.listen(StreamObserver<FeedTree>{
             [sink](const FeedTree& v) { sink->add(v); }, {}, [sink] { sink->close(); }}));
         return [subscription] { subscription->cancel(); };

@@ -45,7 +45,8 @@ QCoro::Task<> FeedCommandsCache::refreshStoredData() {
 QCoro::Task<FeedProgramCommands> FeedCommandsCache::scriptCommands(const QString& programId) {
     const auto pathIt = m_scriptPaths.constFind(programId);
     if (pathIt == m_scriptPaths.constEnd()) co_return FeedProgramCommands{};
-    const QString path = pathIt.value();
+    // A copy: the map may change while this waits for the file.
+    const QString path = pathIt.value();  // NOLINT(performance-unnecessary-copy-initialization)
     const QFileInfo info(path);
     // A missing file shows no commands; its entry is kept for when it comes back.
     if (!info.isFile()) co_return FeedProgramCommands{};

@@ -12,7 +12,7 @@ QCoro::Task<EditableProgram> GetEditableProgramUsecase::call(QString programId) 
 
     EditableProgram entry;
     entry.program = co_await programs->fetchSingle(programId);
-    if (!entry.program) co_return EditableProgram{};
+    if (!entry.program) co_return entry;
 
     try {
         const Program program = *entry.program;

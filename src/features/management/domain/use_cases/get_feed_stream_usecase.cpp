@@ -46,7 +46,8 @@ Stream<PendingFeedTree> GetFeedStreamUsecase::call() const {
          commands = m_commands](const QList<Category>& categories, const QList<Program>& programs) {
             Snapshot snapshot{categories, programs};
             return PendingFeedTree([=](Stream<FeedTree>::Sink sink) -> std::function<void()> {
-                buildInto(snapshot, selectedCategories, selectedPrograms, commands, sink);
+                buildInto(snapshot, selectedCategories, selectedPrograms, commands,
+                          std::move(sink));
                 return {};
             });
         });

@@ -11,7 +11,7 @@ ScriptParseError ParseScriptFileUsecase::tooLarge(const QString& filePath, qint6
         filePath, QStringLiteral("is %1 MiB (%2 bytes); a script file may have at most %3 MiB")
                       .arg(double(size) / (1024.0 * 1024.0), 0, 'f', 1)
                       .arg(size)
-                      .arg(kMaxFileBytes / (1024 * 1024)));
+                      .arg(kMaxFileBytes / (qint64{1024} * 1024)));
 }
 
 QCoro::Task<ParseScriptFileUsecase::ResultType> ParseScriptFileUsecase::call(

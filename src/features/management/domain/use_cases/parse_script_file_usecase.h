@@ -19,7 +19,7 @@ public:
     using ResultType = Result<ManagementFailurePtr, QList<BaseCommand>>;
     /// The largest script file read. Real scripts are kilobytes; a larger file is refused
     /// before it is read, so that nothing holds the window or fills memory with it.
-    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = qint64{4} * 1024 * 1024;
 
     explicit ParseScriptFileUsecase(std::shared_ptr<const VantrelParser> parser)
         : m_parser(std::move(parser)) {}

@@ -97,7 +97,7 @@ QCoro::Task<CommandEditorController::State> readScript(
 /// is saved: each change of the path reads the script again (only the latest reading counts).
 void followScriptPath(CommandEditorController& editor,
                       const std::shared_ptr<TextEditingController>& path,
-                      std::shared_ptr<ParseScriptFileUsecase> parse) {
+                      const std::shared_ptr<ParseScriptFileUsecase>& parse) {
     auto generation = std::make_shared<int>(0);
     QObject::connect(path.get(), &TextEditingController::textChanged, &editor,
                      [editor = QPointer<CommandEditorController>(&editor), source = path.get(),

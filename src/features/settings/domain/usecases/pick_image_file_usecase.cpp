@@ -21,7 +21,7 @@ void replaceWithCopy(const QString& source, const QString& target) {
     if (!input.open(QIODevice::ReadOnly)) copyFailed(source, target, input.errorString());
     QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly)) copyFailed(source, target, output.errorString());
-    constexpr qint64 chunkSize = 256 * 1024;
+    constexpr qint64 chunkSize = qint64{256} * 1024;
     while (!input.atEnd()) {
         const QByteArray chunk = input.read(chunkSize);
         if (chunk.isEmpty() && input.error() != QFileDevice::NoError)
@@ -54,8 +54,8 @@ QCoro::Task<> PickImageFileUsecase::call() const {
 
 QString PickImageFileUsecase::copyIntoPictures(const QString& source) const {
     const QFileInfo sourceInfo(source);
-    const QString relative = QDir::toNativeSeparators(m_picturesDirectoryPath + QLatin1Char('/') +
-                                                      sourceInfo.fileName());
+    QString relative = QDir::toNativeSeparators(m_picturesDirectoryPath + QLatin1Char('/') +
+                                                sourceInfo.fileName());
     if (!sourceInfo.isFile()) copyFailed(source, relative, QStringLiteral("no such file"));
     // Compares the files themselves (canonical paths, the file system's case rule), however
     // the two paths are spelled.

@@ -405,12 +405,16 @@ public:
     explicit HeldCategoryList(std::shared_ptr<CategoryDataSource> store)
         : m_store(std::move(store)) {}
 
+    // A delivery can make a listener listen again, which adds to the list of sinks: each goes
+    // to the sinks there were when it began.
     void fail(const char* reason) {
-        for (const auto& sink : m_sinks)
+        const auto sinks = m_sinks;
+        for (const auto& sink : sinks)
             sink->addError(std::make_exception_ptr(std::runtime_error(reason)));
     }
     void deliver(const QList<Category>& list) {
-        for (const auto& sink : m_sinks) sink->add(list);
+        const auto sinks = m_sinks;
+        for (const auto& sink : sinks) sink->add(list);
     }
 
     Stream<QList<Category>> getCategoryListStream() override {

@@ -14,6 +14,8 @@ QCoro::Task<InstallResult<CommandMakeDir>> CommandExecutorMakeDir::call(CommandM
         co_return InstallResult<CommandMakeDir>::failure(std::make_shared<FailureFileOperation>(
             error.operation(), error.path(), error.reason()));
     }
+    // The analyzer takes the coroutine's own copy of its parameter for a first move.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move)
     co_return InstallResult<CommandMakeDir>::success(std::move(command));
 }
 

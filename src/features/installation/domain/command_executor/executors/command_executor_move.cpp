@@ -35,6 +35,8 @@ QCoro::Task<InstallResult<CommandMove>> CommandExecutorMove::call(CommandMove co
         intoFolder ? FileOperations::childPath(destination, QFileInfo(source).fileName())
                    : destination;
     if (FileOperations::isSameFile(source, target.isEmpty() ? QStringLiteral(".") : target)) {
+        // The analyzer takes the coroutine's own copy of its parameter for a first move.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move)
         co_return InstallResult<CommandMove>::success(std::move(command));
     }
 

@@ -108,7 +108,7 @@ void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
     m_commandCount = 0;
     m_executedCount = 0;
     std::vector<Row> rows;
-    auto add = [&](Node node, QString key, int depth, QString title) {
+    auto add = [&](Node node, const QString& key, int depth, QString title) {
         node.shown = shownStateOf(node);
         if (node.kind == Kind::command) {
             ++m_commandCount;

@@ -19,7 +19,7 @@ std::shared_ptr<FileCommandField> makeFileField(Ref& ref, const QString& key,
         requiredFieldValidator(ref), std::move(allowedExtensions));
 }
 
-FormFieldSpec<FileCommandField> pathField(QString key) {
+FormFieldSpec<FileCommandField> pathField(const QString& key) {
     return {key, [key](const QString& name, Lifetime lifetime) {
                 using Text = std::shared_ptr<TextEditingController>;
                 auto text = std::make_shared<const Provider<Text>>(

@@ -31,7 +31,7 @@ template <typename Field>
 /// A required path field with key, picking through the file dialogs. Its text lives in a
 /// provider of its own, so what was typed outlives the field being made again (in another
 /// language, say).
-[[nodiscard]] FormFieldSpec<FileCommandField> pathField(QString key);
+[[nodiscard]] FormFieldSpec<FileCommandField> pathField(const QString& key);
 
 /// The factory of a command form's provider. The form's key and each field are providers of
 /// their own, named after name and living by partsLifetime (kept parts outlive the form, so a

@@ -185,7 +185,7 @@ void ProgramsFeedViewModel::deleteProgram(const QString& programId) {
     container().read(unsavedChangesGuardProvider)->runOrAsk(std::move(deletion));
 }
 
-void ProgramsFeedViewModel::runDeletion(QPointer<ProgramsFeedViewModel> self,
+void ProgramsFeedViewModel::runDeletion(const QPointer<ProgramsFeedViewModel>& self,
                                         QCoro::Task<> deletion, const QString& what,
                                         const QString& messageKey) {
     if (self) self->setActionError(QString(), QString());

@@ -96,7 +96,7 @@ private:
     void setState(bool hasFeed, const QString& errorText);
     void setActionError(const QString& messageKey, const QString& reason);
     /// Runs a deletion on by itself; its error is logged, and shown while the page lives.
-    static void runDeletion(QPointer<ProgramsFeedViewModel> self, QCoro::Task<> deletion,
+    static void runDeletion(const QPointer<ProgramsFeedViewModel>& self, QCoro::Task<> deletion,
                             const QString& what, const QString& messageKey);
     [[nodiscard]] std::shared_ptr<FeedController> controller() const;
 

@@ -15,7 +15,7 @@ namespace {
 
 /// Runs an operation to its end; a failure leaves the page as it was (it shows no errors), so
 /// it is logged and the page is told to show the stored state again.
-void runOperation(QCoro::Task<> operation, QPointer<SettingsScreenViewModel> page,
+void runOperation(QCoro::Task<> operation, const QPointer<SettingsScreenViewModel>& page,
                   const QString& what) {
     detached(std::move(operation), what, [page](const QString&) {
         if (page) Q_EMIT page->changed();
