@@ -117,7 +117,7 @@ Manifest Manifest::fromJson(const QByteArray& json) {
     if (!files.isArray()) {
         throw BundleError(QStringLiteral("%1 lists no files").arg(kManifestName));
     }
-    for (const QJsonValue& value : files.toArray()) {
+    for (const auto& value : files.toArray()) {
         const QJsonObject entry = value.toObject();
         const QString path = entry.value(QStringLiteral("path")).toString();
         qint64 size = -1;
@@ -136,7 +136,7 @@ Manifest Manifest::fromJson(const QByteArray& json) {
         }
         manifest.sizes.insert(path, size);
     }
-    for (const QJsonValue& value : root.value(QStringLiteral("folders")).toArray()) {
+    for (const auto& value : root.value(QStringLiteral("folders")).toArray()) {
         const QString path = value.toString();
         if (!isSafeRelativeName(path, true) || !path.startsWith(kFilesFolder) ||
             !path.endsWith(QLatin1Char('/'))) {
@@ -266,13 +266,13 @@ CatalogueDocument CatalogueDocument::fromJson(const QByteArray& json) {
             }
             rows.append(std::move(row));
         }
-        document.tables.insert(table->name(), std::move(rows));
+        document.tables[table->name()] = std::move(rows);  // insert() would copy them
     }
     const QJsonValue scriptsValue = root.value(QStringLiteral("scripts"));
     if (!scriptsValue.isUndefined() && !scriptsValue.isArray()) {
         throw BundleError(QStringLiteral("%1: \"scripts\" is not a list").arg(kCatalogueName));
     }
-    for (const QJsonValue& value : scriptsValue.toArray()) {
+    for (const auto& value : scriptsValue.toArray()) {
         const QString id = value.toObject().value(QStringLiteral("scriptFileId")).toString();
         const QString file = value.toObject().value(QStringLiteral("file")).toString();
         if (id.isEmpty() || !isSafeRelativeName(file)) {
