@@ -13,7 +13,7 @@ if(VANTREL_SYSTEM_PYTHON AND VANTREL_XVFB AND VANTREL_DBUS_RUN_SESSION
                 --app $<TARGET_FILE:vantrel>
                 --language ${language})
         set_tests_properties(accessibility_tree_${language} PROPERTIES
-            TIMEOUT 300 RESOURCE_LOCK accessibility_bus)
+            TIMEOUT 300 RESOURCE_LOCK accessibility_bus COST 1000)
     endforeach()
 else()
     message(WARNING "The accessibility check needs Xvfb, dbus-run-session, at-spi2-core and "

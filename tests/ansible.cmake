@@ -7,5 +7,6 @@ if(TARGET vantrel-cli)
             --cli $<TARGET_FILE:vantrel-cli>
             --source ${CMAKE_SOURCE_DIR}
             --work ${CMAKE_CURRENT_BINARY_DIR}/ansible_fleet)
-    set_tests_properties(ansible_fleet PROPERTIES LABELS ansible TIMEOUT 900)
+    # A high cost starts it first: it is one of the longest tests.
+    set_tests_properties(ansible_fleet PROPERTIES LABELS ansible TIMEOUT 900 COST 1000)
 endif()

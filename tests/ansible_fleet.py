@@ -10,6 +10,7 @@ Usage: ansible_fleet.py --cli PATH/TO/vantrel-cli --source SOURCE_DIR --work TEM
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import re
@@ -407,12 +408,16 @@ def main():
         catalogue = {"vantrel_catalogue_source": "database", "vantrel_database": database}
 
     source = os.path.abspath(args.source)
-    scenario_three_hosts(cli, source, work, catalogue)
-    scenario_refused_runs(cli, source, work, catalogue)
+    scenarios = [scenario_three_hosts, scenario_refused_runs]
     if args.catalogue_source == "bundle":
         # The stand-ins take Windows paths literally, so a database copied to <workdir>\data
         # would not be where vantrel-cli looks for it; an import writes it there itself.
-        scenario_windows_tasks(cli, source, work, catalogue)
+        scenarios.append(scenario_windows_tasks)
+    # Each scenario has a folder, an inventory and an Ansible configuration of its own, and
+    # most of a playbook's time is spent waiting on its tasks, so they run side by side.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(scenarios)) as pool:
+        for running in [pool.submit(s, cli, source, work, catalogue) for s in scenarios]:
+            running.result()
 
     if FAILURES:
         print(f"{len(FAILURES)} check(s) failed:")

@@ -15,6 +15,15 @@ target_include_directories(vantrel_screenshots PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 target_link_libraries(vantrel_screenshots PRIVATE vantrel_lib vantrel_libplugin Qt6::Test)
 target_compile_definitions(vantrel_screenshots PRIVATE
     VANTREL_WIDGET_GALLERY="${CMAKE_CURRENT_SOURCE_DIR}/screenshots/WidgetGallery.qml")
-add_test(NAME screenshots
-    COMMAND vantrel_screenshots ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(screenshots PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# The pictures are shared among a few test runs, so that they are made side by side.
+# `ctest -R screenshots` makes them all.
+set(VANTREL_SCREENSHOT_SHARDS 8)
+math(EXPR last_shard "${VANTREL_SCREENSHOT_SHARDS} - 1")
+foreach(shard RANGE ${last_shard})
+    add_test(NAME screenshots_${shard}
+        COMMAND vantrel_screenshots ${CMAKE_BINARY_DIR}/screenshots
+            --shard ${shard}/${VANTREL_SCREENSHOT_SHARDS})
+    # A high cost starts them first, before the short tests that fill in around them.
+    set_tests_properties(screenshots_${shard} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST 1000)
+endforeach()

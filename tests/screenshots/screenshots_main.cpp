@@ -7,6 +7,8 @@
 #include <QQuickView>
 #include <QTest>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "core/navigation/router.h"
 #include "core/providers/engine_container.h"
@@ -100,19 +102,68 @@ bool saveScreenshot(const QImage& image, const QDir& out, const QString& file) {
 
 }  // namespace vantrel::screenshots
 
+namespace {
+
+/// One piece of work of the program: the routes in a language, the gallery, or a scene.
+struct Part {
+    QString name;
+    std::function<bool(const QDir&)> render;
+};
+
+std::vector<Part> allParts() {
+    std::vector<Part> parts;
+    parts.push_back({QStringLiteral("routes"), [](const QDir& out) {
+                         return renderRoutes(
+                             out, vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")), {});
+                     }});
+    parts.push_back({QStringLiteral("routes_es"), [](const QDir& out) {
+                         return renderRoutes(out, vantrel::Locale(QStringLiteral("es")),
+                                             QStringLiteral("_es"));
+                     }});
+    parts.push_back({QStringLiteral("gallery"), renderGallery});
+    for (const auto& scene : vantrel::screenshots::registeredScenes())
+        parts.push_back({QString::fromLatin1(scene.name), scene.render});
+    return parts;
+}
+
+/// Reads "K/N" (0 <= K < N): the parts whose position modulo N is K are this run's share.
+bool parseShard(const QString& text, int& index, int& count) {
+    const QStringList pieces = text.split(QLatin1Char('/'));
+    if (pieces.size() != 2) return false;
+    bool indexOk = false;
+    bool countOk = false;
+    index = pieces.at(0).toInt(&indexOk);
+    count = pieces.at(1).toInt(&countOk);
+    return indexOk && countOk && count > 0 && index >= 0 && index < count;
+}
+
+}  // namespace
+
+// Usage: vantrel_screenshots [OUTDIR] [--shard K/N]. With a shard, only every N-th part from
+// the K-th on is rendered, so that several runs can share the work.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    int shardIndex = 0;
+    int shardCount = 1;
+    if (const auto at = args.indexOf(QStringLiteral("--shard")); at >= 0) {
+        if (at + 1 >= args.size() || !parseShard(args.at(at + 1), shardIndex, shardCount)) {
+            std::fprintf(stderr, "--shard takes K/N with 0 <= K < N\n");
+            return 64;
+        }
+        args.remove(at, 2);
+    }
     const QDir out(
-        QDir().absoluteFilePath(args.size() > 1 ? args.at(1) : QStringLiteral("screenshots")));
+        QDir().absoluteFilePath(args.isEmpty() ? QStringLiteral("screenshots") : args.first()));
     if (!QDir().mkpath(out.absolutePath())) return 1;
-    bool ok = renderRoutes(out, vantrel::Locale(QStringLiteral("en"), QStringLiteral("US")), {});
-    ok = renderRoutes(out, vantrel::Locale(QStringLiteral("es")), QStringLiteral("_es")) && ok;
-    ok = renderGallery(out) && ok;
-    for (const auto& scene : vantrel::screenshots::registeredScenes()) {
-        if (!scene.render(out)) {
-            std::fprintf(stderr, "scene %s failed\n", scene.name);
+    bool ok = true;
+    const std::vector<Part> parts = allParts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (static_cast<int>(i % static_cast<std::size_t>(shardCount)) != shardIndex) continue;
+        if (!parts[i].render(out)) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(parts[i].name));
             ok = false;
         }
     }

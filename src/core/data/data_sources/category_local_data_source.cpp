@@ -5,7 +5,7 @@
 namespace vantrel {
 
 namespace {
-const QString kId = QStringLiteral("id");
+const QString kCategoryIdColumn = QStringLiteral("id");
 }  // namespace
 
 CategoryLocalDataSource::CategoryLocalDataSource(std::shared_ptr<MainDatabase> database)
@@ -21,7 +21,8 @@ QCoro::Task<QString> CategoryLocalDataSource::createCategory(Category category) 
 }
 
 QCoro::Task<> CategoryLocalDataSource::updateEntity(Category category) {
-    m_database->update(m_database->categories(), category, Where::equals(kId, category.id()));
+    m_database->update(m_database->categories(), category,
+                       Where::equals(kCategoryIdColumn, category.id()));
     co_return;
 }
 
@@ -33,16 +34,18 @@ QCoro::Task<bool> CategoryLocalDataSource::checkExistenceByName(QString name) {
 }
 
 QCoro::Task<bool> CategoryLocalDataSource::checkExistenceById(QString id) {
-    co_return m_database->selectSingleOrNull(m_database->categories(), Where::equals(kId, id))
+    co_return m_database
+        ->selectSingleOrNull(m_database->categories(), Where::equals(kCategoryIdColumn, id))
         .has_value();
 }
 
 QCoro::Task<std::optional<Category>> CategoryLocalDataSource::fetchById(QString id) {
-    co_return m_database->selectSingleOrNull(m_database->categories(), Where::equals(kId, id));
+    co_return m_database->selectSingleOrNull(m_database->categories(),
+                                             Where::equals(kCategoryIdColumn, id));
 }
 
 QCoro::Task<> CategoryLocalDataSource::deleteById(QString id) {
-    m_database->deleteWhere(m_database->categories(), Where::equals(kId, id));
+    m_database->deleteWhere(m_database->categories(), Where::equals(kCategoryIdColumn, id));
     // With foreign keys on, the first deletion has already taken the programs along.
     m_database->deleteWhere(m_database->programs(),
                             Where::equals(QStringLiteral("fk_category_id"), id));
@@ -52,7 +55,8 @@ QCoro::Task<> CategoryLocalDataSource::deleteById(QString id) {
 QCoro::Task<QList<Category>> CategoryLocalDataSource::fromIdList(QStringList ids) {
     // In the order the feed shows them, never in the order of the ids (the id index would
     // give that).
-    co_return m_database->select(m_database->categories(), Where::isIn(kId, ids).inStoredOrder());
+    co_return m_database->select(m_database->categories(),
+                                 Where::isIn(kCategoryIdColumn, ids).inStoredOrder());
 }
 
 }  // namespace vantrel

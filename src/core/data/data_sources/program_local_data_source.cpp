@@ -5,7 +5,7 @@
 namespace vantrel {
 
 namespace {
-const QString kId = QStringLiteral("id");
+const QString kProgramIdColumn = QStringLiteral("id");
 }  // namespace
 
 ProgramLocalDataSource::ProgramLocalDataSource(std::shared_ptr<MainDatabase> database)
@@ -19,11 +19,13 @@ Stream<QList<Program>> ProgramLocalDataSource::getProgramListStream() {
 QCoro::Task<QList<Program>> ProgramLocalDataSource::fromIdList(QStringList ids) {
     // In the order the feed shows them, never in the order of the ids (the id index would
     // give that).
-    co_return m_database->select(m_database->programs(), Where::isIn(kId, ids).inStoredOrder());
+    co_return m_database->select(m_database->programs(),
+                                 Where::isIn(kProgramIdColumn, ids).inStoredOrder());
 }
 
 QCoro::Task<std::optional<Program>> ProgramLocalDataSource::fetchSingle(QString id) {
-    co_return m_database->selectSingleOrNull(m_database->programs(), Where::equals(kId, id));
+    co_return m_database->selectSingleOrNull(m_database->programs(),
+                                             Where::equals(kProgramIdColumn, id));
 }
 
 QCoro::Task<> ProgramLocalDataSource::insert(Program program) {
@@ -32,7 +34,7 @@ QCoro::Task<> ProgramLocalDataSource::insert(Program program) {
 }
 
 QCoro::Task<> ProgramLocalDataSource::deleteById(QString id) {
-    m_database->deleteWhere(m_database->programs(), Where::equals(kId, id));
+    m_database->deleteWhere(m_database->programs(), Where::equals(kProgramIdColumn, id));
     co_return;
 }
 

@@ -24,11 +24,8 @@ namespace vantrel {
 
 namespace {
 
+using bundle_format::quoted;
 using bundle_format::textOf;
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QString programLabel(const QString& category, const QString& name) {
     return category + QLatin1Char('/') + name;

@@ -9,20 +9,12 @@
 
 namespace vantrel {
 
-namespace {
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-}  // namespace
-
 QString BundleFileCollector::addScript(const QString& path, const QString& program) {
     const QString absolute = bundle_paths::absoluteIn(m_folder, path);
     const QFileInfo info(absolute);
     if (!info.isFile()) {
         throw BundleError(QStringLiteral("the script file %1 of the program %2 does not exist")
-                              .arg(quoted(path), quoted(program)));
+                              .arg(bundle_format::quoted(path), bundle_format::quoted(program)));
     }
     return addFile(path, absolute);
 }
@@ -54,8 +46,10 @@ QString BundleFileCollector::checkedCanonical(const QString& named, const QStrin
         throw BundleError(
             QStringLiteral("%1 lies outside the working folder %2 (it resolves to %3); a "
                            "bundle carries only what is inside it")
-                .arg(quoted(named), quoted(QDir::toNativeSeparators(m_folder)),
-                     quoted(QDir::toNativeSeparators(canonical.isEmpty() ? absolute : canonical))));
+                .arg(bundle_format::quoted(named),
+                     bundle_format::quoted(QDir::toNativeSeparators(m_folder)),
+                     bundle_format::quoted(
+                         QDir::toNativeSeparators(canonical.isEmpty() ? absolute : canonical))));
     }
     return canonical;
 }

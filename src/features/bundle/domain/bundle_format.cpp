@@ -168,6 +168,10 @@ QString textOf(const TableInfo& table, const SqlRow& row, const QString& name) {
     return {};
 }
 
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QByteArray CatalogueDocument::toJson() const {
     QJsonObject tablesObject;
     for (const TableInfo* table : MainDatabase::tables()) {

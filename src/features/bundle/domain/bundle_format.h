@@ -76,6 +76,8 @@ struct CatalogueDocument {
 [[nodiscard]] SqlValue& column(const TableInfo& table, SqlRow& row, const QString& name);
 /// The column's text ("" for NULL or an integer).
 [[nodiscard]] QString textOf(const TableInfo& table, const SqlRow& row, const QString& name);
+/// text in double quotes, as a message names a path or a program.
+[[nodiscard]] QString quoted(const QString& text);
 
 }  // namespace bundle_format
 

@@ -46,12 +46,12 @@ VANTREL_PROVIDER(Provider<int>, aboveFragile, Lifetime::kept,
                  [](Ref& ref) { return ref.watch(fragile) + 100; });
 VANTREL_PROVIDER(Provider<int>, beside, Lifetime::kept, [](Ref& ref) { return ref.watch(a) * 3; });
 
-class Counter : public ChangeNotifier {
+class GraphCounter : public ChangeNotifier {
 public:
     int serial = ++g_builds;
 };
-VANTREL_PROVIDER(ChangeNotifierProvider<Counter>, counter, Lifetime::autoDispose,
-                 [](Ref&) { return std::make_shared<Counter>(); });
+VANTREL_PROVIDER(ChangeNotifierProvider<GraphCounter>, counter, Lifetime::autoDispose,
+                 [](Ref&) { return std::make_shared<GraphCounter>(); });
 
 VANTREL_PROVIDER(StreamProvider<int>, numbers, Lifetime::kept, [](Ref& ref) {
     ref.watch(a);
@@ -170,9 +170,9 @@ const GraphCase graphCases[] = {
      [](ProviderContainer& c) {
          QStringList log;
          auto read = c.read(counter);
-         auto s = c.listen<std::shared_ptr<Counter>>(
+         auto s = c.listen<std::shared_ptr<GraphCounter>>(
              counter,
-             [&log](const std::shared_ptr<Counter>& v) { log << QString::number(v->serial); },
+             [&log](const std::shared_ptr<GraphCounter>& v) { log << QString::number(v->serial); },
              true);
          QCoreApplication::processEvents();
          log << (c.read(counter) == read ? QStringLiteral("same") : QStringLiteral("other"));

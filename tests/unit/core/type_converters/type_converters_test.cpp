@@ -13,14 +13,14 @@
 using namespace vantrel;
 
 namespace {
-const QRegularExpression kUuidV4(
+const QRegularExpression kConvertedUuidV4(
     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 }
 
 TEST(IdToUuidConverter, replacesOnlyAnEmptyIdWithAFreshVersion4Uuid) {
     const QString first = IdToUuidConverter::toSql(QString());
     const QString second = IdToUuidConverter::toSql(QStringLiteral(""));
-    EXPECT_TRUE(kUuidV4.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(kConvertedUuidV4.match(first).hasMatch()) << first.toStdString();
     EXPECT_EQ(first.size(), 36);
     EXPECT_NE(first, second);
     EXPECT_EQ(IdToUuidConverter::toSql(QStringLiteral("kept-id")), QStringLiteral("kept-id"));

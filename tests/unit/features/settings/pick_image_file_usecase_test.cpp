@@ -30,7 +30,7 @@ public:
     }
 };
 
-QByteArray readAll(const QString& path) {
+QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -76,7 +76,7 @@ TEST_F(PickImageFileTest, aPictureFromElsewhereIsCopiedUnderItsNameAndStoredRela
     pick(outside(QStringLiteral("sea.png"), "first sea"));
     EXPECT_EQ(picker->askedExtensions, (QStringList{"jpg", "jpeg", "bmp", "png"}));
     EXPECT_EQ(stored(), Settings(true, seaCopy));
-    EXPECT_EQ(readAll(seaCopy), "first sea");
+    EXPECT_EQ(contentsOf(seaCopy), "first sea");
 
     // Another file of the same name replaces the copy; the flag stays as it was.
     blockingWait(store->save(Settings(false, seaCopy)));
@@ -85,7 +85,7 @@ TEST_F(PickImageFileTest, aPictureFromElsewhereIsCopiedUnderItsNameAndStoredRela
     ASSERT_TRUE(writeFile(second, "second sea"));
     pick(second);
     EXPECT_EQ(stored(), Settings(false, seaCopy));
-    EXPECT_EQ(readAll(seaCopy), "second sea");
+    EXPECT_EQ(contentsOf(seaCopy), "second sea");
     EXPECT_EQ(QDir(QStringLiteral("pictures")).entryList(QDir::Files), QStringList{"sea.png"});
 }
 
@@ -101,15 +101,15 @@ TEST_F(PickImageFileTest, choosingTheCopyItselfKeepsItHoweverItIsSpelled) {
         blockingWait(store->save(Settings(true, QString())));
         pick(spelling);
         EXPECT_EQ(stored(), Settings(true, seaCopy)) << spelling.toStdString();
-        EXPECT_EQ(readAll(seaCopy), "the copy") << spelling.toStdString();
+        EXPECT_EQ(contentsOf(seaCopy), "the copy") << spelling.toStdString();
     }
     EXPECT_EQ(QDir(QStringLiteral("pictures")).entryList(QDir::Files), QStringList{"sea.png"});
 }
 
 TEST_F(PickImageFileTest, cancellingChangesNothing) {
-    const QByteArray before = readAll(QStringLiteral("config.yaml"));
+    const QByteArray before = contentsOf(QStringLiteral("config.yaml"));
     pick(std::nullopt);
-    EXPECT_EQ(readAll(QStringLiteral("config.yaml")), before);
+    EXPECT_EQ(contentsOf(QStringLiteral("config.yaml")), before);
     EXPECT_TRUE(QDir(QStringLiteral("pictures")).isEmpty());
 }
 
@@ -124,17 +124,17 @@ TEST_F(PickImageFileTest, anUnreadableSettingsFileStopsBeforeTheDialog) {
 TEST_F(PickImageFileTest, aPictureThatCannotBeCopiedLeavesTheSettingsAndTheOldCopy) {
     folder.writeFile(QStringLiteral("pictures/sea.png"), "old copy");
     blockingWait(store->save(Settings(true, seaCopy)));
-    const QByteArray before = readAll(QStringLiteral("config.yaml"));
+    const QByteArray before = contentsOf(QStringLiteral("config.yaml"));
     picker->answers.push_back(QDir(elsewhere.path()).filePath(QStringLiteral("sea.png")));
     EXPECT_THROW(blockingWait(usecase.call()), PictureCopyError);
-    EXPECT_EQ(readAll(QStringLiteral("config.yaml")), before);
-    EXPECT_EQ(readAll(seaCopy), "old copy");
+    EXPECT_EQ(contentsOf(QStringLiteral("config.yaml")), before);
+    EXPECT_EQ(contentsOf(seaCopy), "old copy");
 }
 
 TEST_F(PickImageFileTest, aMissingPicturesFolderIsCreated) {
     QDir(QStringLiteral("pictures")).removeRecursively();
     pick(outside(QStringLiteral("sea.png"), "sea"));
-    EXPECT_EQ(readAll(seaCopy), "sea");
+    EXPECT_EQ(contentsOf(seaCopy), "sea");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ QRectF sceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-QString describe(const QQuickItem* item) {
+QString describeLaidOutItem(const QQuickItem* item) {
     QString name = item->objectName();
     for (const QQuickItem* up = item->parentItem(); name.isEmpty() && up; up = up->parentItem()) {
         if (!up->objectName().isEmpty()) name = "in " + up->objectName();
@@ -103,12 +103,13 @@ QStringList layoutProblems(QQuickItem* root, const QRectF& window, QStringList* 
             for (const QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
                 if (up->inherits("QQuickFlickable")) inList = true;
             }
-            if (!inList) problems << "outside the window or a clipping parent: " + describe(text);
+            if (!inList)
+                problems << "outside the window or a clipping parent: " + describeLaidOutItem(text);
             continue;
         }
         *seen << text->property("text").toString();
         if (text->property("truncated").toBool() && !shortenedPathWithTooltip(text)) {
-            problems << "cut: " + describe(text);
+            problems << "cut: " + describeLaidOutItem(text);
         }
         const double contentWidth = text->property("contentWidth").toDouble();
         const double contentHeight = text->property("contentHeight").toDouble();
@@ -117,7 +118,7 @@ QStringList layoutProblems(QQuickItem* root, const QRectF& window, QStringList* 
             problems << QStringLiteral("runs out of its box (%1x%2): ")
                                 .arg(contentWidth)
                                 .arg(contentHeight) +
-                            describe(text);
+                            describeLaidOutItem(text);
         }
         for (const QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
             const QRectF parentRect = sceneRect(up);
@@ -126,19 +127,23 @@ QStringList layoutProblems(QQuickItem* root, const QRectF& window, QStringList* 
                 continue;
             }
             if (!parentRect.adjusted(-1, -1, 1, 1).contains(rect)) {
-                problems << "outside its parent " + describe(up) + ": " + describe(text);
+                problems << "outside its parent " + describeLaidOutItem(up) + ": " +
+                                describeLaidOutItem(text);
                 break;
             }
         }
         for (const QQuickItem* control : walk.controls) {
             if (isAncestor(control, text) || !overlap(rect, sceneRect(control))) continue;
             if (visiblePart(control, window).isEmpty()) continue;
-            problems << "overlaps " + describe(control) + ": " + describe(text);
+            problems << "overlaps " + describeLaidOutItem(control) + ": " +
+                            describeLaidOutItem(text);
         }
         for (const QQuickItem* other : walk.texts) {
             if (other == text || isAncestor(other, text) || isAncestor(text, other)) continue;
             if (!overlap(rect, sceneRect(other)) || visiblePart(other, window).isEmpty()) continue;
-            if (text < other) problems << "overlaps " + describe(other) + ": " + describe(text);
+            if (text < other)
+                problems << "overlaps " + describeLaidOutItem(other) + ": " +
+                                describeLaidOutItem(text);
         }
     }
     return problems;

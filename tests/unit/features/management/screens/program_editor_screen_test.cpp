@@ -25,7 +25,7 @@ namespace {
 
 using testing::MainWindowHarness;
 
-QStringList describe(const QList<BaseCommand>& commands) {
+QStringList describeEditorItem(const QList<BaseCommand>& commands) {
     QStringList out;
     for (const BaseCommand& c : commands) {
         QString text = QString::number(c.index()) + ' ' + commandNameText(c.commandName());
@@ -230,8 +230,8 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return programs().size() == 1; }));
     const QString id = programs().first().id();
     EXPECT_EQ(programs().first().name(), "Editor");
-    EXPECT_EQ(describe(stored(id)), (QStringList{"0 exec setup.exe /S,/norestart",
-                                                 "1 copy a.txt b.txt", "2 makedir out"}));
+    EXPECT_EQ(describeEditorItem(stored(id)), (QStringList{"0 exec setup.exe /S,/norestart",
+                                                           "1 copy a.txt b.txt", "2 makedir out"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == ""; }));
 
     // Open it again: edit the second command (it stays second), delete the first.
@@ -250,7 +250,7 @@ TEST_F(ProgramEditorScreen, createsACategoryAndAnEntryWithCommandsThenEditsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("commandRow_2"); }));
     m_harness.click(item("saveProgramButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(id).size() == 2; }));
-    EXPECT_EQ(describe(stored(id)), (QStringList{"0 copy a.txt c.txt", "1 makedir out"}));
+    EXPECT_EQ(describeEditorItem(stored(id)), (QStringList{"0 copy a.txt c.txt", "1 makedir out"}));
 
     // Switched to script: the add-command pane goes, the script path row comes.
     m_harness.click(item("programRow_" + id));
@@ -608,7 +608,8 @@ TEST_F(EditorScreen, unsavedInputIsAskedAboutWithSaveDiscardOrCancel) {
               "yet. Save adds it to the list.");
     m_harness.click(item("unsavedSaveButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(item("programNameField")) == "Scripted 2"; }));
-    EXPECT_EQ(describe(stored("stored")), (QStringList{"0 makedir out", "1 makedir half"}));
+    EXPECT_EQ(describeEditorItem(stored("stored")),
+              (QStringList{"0 makedir out", "1 makedir half"}));
 
     // Deleting another program asks too; cancelled, nothing is deleted.
     type(item("programNameField"), "Scripted 3");
@@ -751,7 +752,7 @@ TEST_F(EditorScreen, aCommandLineThatDoesNotParseWhenSavingFromTheQuestionIsShow
         << text(item("commandParseError")).toStdString();
     EXPECT_EQ(editingId(), "stored") << "the entry stays open with the input as it was";
     EXPECT_TRUE(text(inside("targetPathField", "fieldInput")).startsWith("install/keep"));
-    EXPECT_EQ(describe(stored("stored")), QStringList{"0 makedir out"});
+    EXPECT_EQ(describeEditorItem(stored("stored")), QStringList{"0 makedir out"});
 
     // Mended and added by its own button, the line's failure goes.
     type(inside("targetPathField", "fieldInput"), "kept");

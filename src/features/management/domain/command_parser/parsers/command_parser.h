@@ -13,6 +13,13 @@
 
 namespace vantrel {
 
+/// The options more than one kind of command takes, written once.
+namespace command_options {
+inline const OptionDefinition path{QStringLiteral("path"), QLatin1Char('p')};
+inline const OptionDefinition source{QStringLiteral("source"), QLatin1Char('s')};
+inline const OptionDefinition destination{QStringLiteral("destination"), QLatin1Char('d')};
+}  // namespace command_options
+
 /// The services every command parser builds its records with.
 struct CommandParserServices {
     std::shared_ptr<GetEditingProgramIdUsecase> getEditingProgramId;

@@ -2,17 +2,12 @@
 
 namespace vantrel {
 
-namespace {
-const OptionDefinition kSource{QStringLiteral("source"), QLatin1Char('s')};
-const OptionDefinition kDestination{QStringLiteral("destination"), QLatin1Char('d')};
-}  // namespace
-
 CommandCopy CommandParserCopy::parse(const QStringList& tokens,
                                      const std::optional<QString>& initialId) const {
-    static const OptionParser parser({kSource, kDestination});
+    static const OptionParser parser({command_options::source, command_options::destination});
     const auto options = parser.parse(tokens);
-    const QString source = requiredValue(options, kSource);
-    const QString destination = requiredValue(options, kDestination);
+    const QString source = requiredValue(options, command_options::source);
+    const QString destination = requiredValue(options, command_options::destination);
     return CommandCopy(idOf(initialId), programId(), -1, normalizedAndClassified(source),
                        normalizedAndClassified(destination));
 }

@@ -7,7 +7,6 @@
 namespace vantrel {
 
 namespace {
-const OptionDefinition kPath{QStringLiteral("path"), QLatin1Char('p')};
 const OptionDefinition kExitCode{QStringLiteral("exit-code"), QLatin1Char('c')};
 const OptionDefinition kArgument{QStringLiteral("argument"), QLatin1Char('a'), true, true};
 const OptionDefinition kTimeLimit{QStringLiteral("time-limit"), QLatin1Char('t')};
@@ -58,9 +57,10 @@ QList<ExitCode> successCodesOf(const QStringList& values) {
 
 CommandExecute CommandParserExecute::parse(const QStringList& tokens,
                                            const std::optional<QString>& initialId) const {
-    static const OptionParser parser({kPath, kExitCode, kArgument, kTimeLimit, kSuccessCodes});
+    static const OptionParser parser(
+        {command_options::path, kExitCode, kArgument, kTimeLimit, kSuccessCodes});
     const auto options = parser.parse(tokens);
-    const QString path = requiredValue(options, kPath);
+    const QString path = requiredValue(options, command_options::path);
     const QString exitCode = options.value(kExitCode.longName).value_or(QStringLiteral("0"));
     return CommandExecute(idOf(initialId), programId(), -1,
                           FileSystemEntity::file(normalized(path)), exitCodeOf(exitCode),

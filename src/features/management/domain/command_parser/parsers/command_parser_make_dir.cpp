@@ -2,15 +2,11 @@
 
 namespace vantrel {
 
-namespace {
-const OptionDefinition kPath{QStringLiteral("path"), QLatin1Char('p')};
-}  // namespace
-
 CommandMakeDir CommandParserMakeDir::parse(const QStringList& tokens,
                                            const std::optional<QString>& initialId) const {
-    static const OptionParser parser({kPath});
+    static const OptionParser parser({command_options::path});
     const auto options = parser.parse(tokens);
-    const QString path = requiredValue(options, kPath);
+    const QString path = requiredValue(options, command_options::path);
     return CommandMakeDir(idOf(initialId), programId(), -1,
                           FileSystemEntity::directory(normalized(path)));
 }

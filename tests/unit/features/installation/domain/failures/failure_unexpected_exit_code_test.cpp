@@ -99,7 +99,7 @@ TEST(ExitCodeValues, integersFromEitherThirtyTwoBitRangeAreCodesAndShownUnsigned
 }
 
 #ifndef Q_OS_WIN
-CommandCoordinator realCoordinator() {
+CommandCoordinator realExitCodeCoordinator() {
     auto copy = std::make_shared<CommandExecutorCopy>();
     auto remove = std::make_shared<CommandExecutorDelete>();
     return CommandCoordinator::defaultExecutors(
@@ -137,7 +137,8 @@ TEST(ExitCodeRun, scriptLinesRunAndAreJudgedByTheirExitCode) {
         commands.append(std::make_shared<InteractableCommand>(*command));
     }
 
-    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+    const RunRecord record =
+        recordRun(InstallProgramsUsecase(realExitCodeCoordinator(), 1ms).call(tree));
 
     ASSERT_TRUE(record.done);
     ASSERT_TRUE(record.errors.isEmpty()) << record.errors.join('\n').toStdString();

@@ -22,19 +22,20 @@ using namespace vantrel::testing;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray readReportFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QJsonObject readJson(const QString& path) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(readAll(path), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(readReportFile(path), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     return document.object();
 }
 
-CommandExecute execOf(const QString& path, std::optional<ExitCode> expected = std::nullopt) {
+CommandExecute reportedExecOf(const QString& path,
+                              std::optional<ExitCode> expected = std::nullopt) {
     return CommandExecute("id", "p", 0, FileSystemEntity::file(path), expected,
                           {QStringLiteral("/quiet"), QStringLiteral("a b")});
 }
@@ -44,12 +45,12 @@ CommandExecute execOf(const QString& path, std::optional<ExitCode> expected = st
 FeedTree sampleTree() {
     FeedTree tree = makeTree({{"Tools & <Co>", {{"Setup \"x\"", {}}}}});
     InteractableProgram& program = *tree.first()->programs.first();
-    auto done = std::make_shared<InteractableCommand>(execOf("install/setup.exe", 3010));
+    auto done = std::make_shared<InteractableCommand>(reportedExecOf("install/setup.exe", 3010));
     done->executionState = ExecutionState::executed;
     done->restartNeeded = true;
     done->output = QStringLiteral("installed\n");
     done->durationMs = 1200;
-    auto failed = std::make_shared<InteractableCommand>(execOf("install/fix.cmd"));
+    auto failed = std::make_shared<InteractableCommand>(reportedExecOf("install/fix.cmd"));
     failed->executionState = ExecutionState::failed;
     failed->failure = std::make_shared<FailureUnexpectedExitCode>(3, 0);
     failed->output = QStringLiteral("<b>boom</b> & \"more\"\nlast line\n");
@@ -137,7 +138,7 @@ TEST_F(RunReportWriterTest, aRunWithAFailureIsToldFieldByField) {
     EXPECT_TRUE(never["durationMs"].isNull());
     EXPECT_FALSE(never.contains("expectedExitCode"));
 
-    const QString html = QString::fromUtf8(readAll(files.htmlPath));
+    const QString html = QString::fromUtf8(readReportFile(files.htmlPath));
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(html.contains("Tools &amp; &lt;Co&gt;"));
     EXPECT_TRUE(html.contains("Setup &quot;x&quot;"));
@@ -197,7 +198,7 @@ TEST_F(RunReportWriterTest, everyWayARunEndsIsTold) {
         EXPECT_EQ(json["totals"].toObject()["commands"].toInt(), totals.commands);
         EXPECT_EQ(json["totals"].toObject()["notRun"].toInt(), totals.notRun);
         EXPECT_EQ(json["categories"].toArray().size(), c.tree.size());
-        const QString html = QString::fromUtf8(readAll(files.htmlPath));
+        const QString html = QString::fromUtf8(readReportFile(files.htmlPath));
         EXPECT_TRUE(html.contains(c.banner));
         if (!c.error.isEmpty()) {
             EXPECT_TRUE(html.contains(c.error.toHtmlEscaped()));
@@ -218,10 +219,10 @@ TEST_F(RunReportWriterTest, aTakenNameGetsANumberAndNothingIsReplaced) {
     EXPECT_EQ(second.jsonPath, stem + "-2.json");
     EXPECT_EQ(second.htmlPath, stem + "-2.html");
     EXPECT_EQ(fourth.jsonPath, stem + "-4.json");
-    EXPECT_TRUE(readAll(stem + "-3.html").isEmpty());
+    EXPECT_TRUE(readReportFile(stem + "-3.html").isEmpty());
     for (const RunReportFiles& files : {first, second, fourth}) {
         EXPECT_EQ(readJson(files.jsonPath)["outcome"].toString(), "completed");
-        EXPECT_FALSE(readAll(files.htmlPath).isEmpty());
+        EXPECT_FALSE(readReportFile(files.htmlPath).isEmpty());
     }
 }
 

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kStep = 5ms;
+constexpr auto kStopStep = 5ms;
 
 /// Makes the folder after a short wait, finishing at once as far as the event loop can tell.
 class SlowMakeDir : public CommandExecutorMakeDir {
@@ -77,7 +77,7 @@ TEST(InstallProgramsStopTest, aStopEndsTheProgramUnderWayAndRunsNothingFurther) 
                                              std::make_shared<CommandExecutorExecute>(300ms),
                                              std::make_shared<CommandExecutorMakeDir>(),
                                              std::make_shared<CommandExecutorMove>(copy, remove)),
-        kStep);
+        kStopStep);
     const FeedTree tree =
         makeTree({{"A", {{"p1", {"after"}}, {"p2", {"second"}}}}, {"B", {{"p3", {"later"}}}}});
     tree.first()->programs.first()->commands.prepend(std::make_shared<InteractableCommand>(
@@ -119,13 +119,13 @@ TEST(InstallProgramsStopTest, aStopEndsTheProgramUnderWayAndRunsNothingFurther) 
 
 TEST(InstallProgramsStopTest, aStopWhilePausedRunsNotEvenTheHeldCommand) {
     auto executor = std::make_shared<ScriptedExecutor>();
-    InstallProgramsUsecase usecase(coordinatorFor(executor), kStep);
+    InstallProgramsUsecase usecase(coordinatorFor(executor), kStopStep);
     executor = std::make_shared<ScriptedExecutor>(
         [&usecase](BaseCommand command) -> QCoro::Task<InstallResult<BaseCommand>> {
             if (labelOf(command) == "a1") usecase.setStatus(InstallStatus::paused);
             co_return InstallResult<BaseCommand>::success(command);
         });
-    usecase = InstallProgramsUsecase(coordinatorFor(executor), kStep);
+    usecase = InstallProgramsUsecase(coordinatorFor(executor), kStopStep);
     const FeedTree tree = makeTree({{"A", {{"p1", {"a1", "a2"}}}}, {"B", {{"p2", {"b1"}}}}});
 
     const RunRecord record =

@@ -29,7 +29,7 @@ CommandCoordinator realCoordinator() {
         std::make_shared<CommandExecutorMove>(copy, remove));
 }
 
-FeedTree treeOf(const QList<BaseCommand>& commands) {
+FeedTree outputTreeOf(const QList<BaseCommand>& commands) {
     FeedTree tree = makeTree({{"Tools", {{"Program", {}}}}});
     for (const BaseCommand& command : commands) {
         tree.first()->programs.first()->commands.append(
@@ -38,7 +38,7 @@ FeedTree treeOf(const QList<BaseCommand>& commands) {
     return tree;
 }
 
-InteractableCommandPtr commandAt(const FeedTree& tree, qsizetype index) {
+InteractableCommandPtr outputCommandAt(const FeedTree& tree, qsizetype index) {
     return tree.first()->programs.first()->commands.at(index);
 }
 
@@ -74,7 +74,7 @@ protected:
 TEST_F(InstallRunOutputTest, eachCommandKeepsItsProgramsOutputAndDuration) {
     writeShellScript("setup/fail.sh", "echo 'step 1'\necho 'broken: disk' >&2\nexit 3");
     writeShellScript("setup/ok.sh", "echo done");
-    const FeedTree tree = treeOf({
+    const FeedTree tree = outputTreeOf({
         CommandExecute("a", "p", 0, FileSystemEntity::file("setup/fail.sh"), std::nullopt, {}),
         CommandExecute("b", "p", 1, FileSystemEntity::file("setup/ok.sh"), std::nullopt, {}),
         CommandMakeDir("c", "p", 2, FileSystemEntity::directory("made")),
@@ -83,13 +83,13 @@ TEST_F(InstallRunOutputTest, eachCommandKeepsItsProgramsOutputAndDuration) {
     const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
 
     ASSERT_TRUE(record.done);
-    EXPECT_EQ(commandAt(tree, 0)->executionState, ExecutionState::failed);
-    EXPECT_EQ(commandAt(tree, 0)->output, "step 1\nbroken: disk\n");
-    EXPECT_EQ(commandAt(tree, 1)->output, "done\n");
-    EXPECT_TRUE(commandAt(tree, 2)->output.isEmpty());
+    EXPECT_EQ(outputCommandAt(tree, 0)->executionState, ExecutionState::failed);
+    EXPECT_EQ(outputCommandAt(tree, 0)->output, "step 1\nbroken: disk\n");
+    EXPECT_EQ(outputCommandAt(tree, 1)->output, "done\n");
+    EXPECT_TRUE(outputCommandAt(tree, 2)->output.isEmpty());
     for (qsizetype i = 0; i < 3; ++i) {
-        EXPECT_GE(commandAt(tree, i)->durationMs, 0) << i;
-        EXPECT_FALSE(commandAt(tree, i)->restartNeeded) << i;
+        EXPECT_GE(outputCommandAt(tree, i)->durationMs, 0) << i;
+        EXPECT_FALSE(outputCommandAt(tree, i)->restartNeeded) << i;
     }
 }
 #endif
@@ -97,7 +97,7 @@ TEST_F(InstallRunOutputTest, eachCommandKeepsItsProgramsOutputAndDuration) {
 TEST_F(InstallRunOutputTest, onlyASucceededCommandIsMarkedAsNeedingARestart) {
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "failed" : "succeeded");
-        const FeedTree tree = treeOf({labelledCommand("setup")});
+        const FeedTree tree = outputTreeOf({labelledCommand("setup")});
         auto executor = std::make_shared<RestartingExecutor>(fail);
         const CommandCoordinator coordinator(
             CommandCoordinator::Executors{{CommandName::makedir, executor}});
@@ -105,10 +105,10 @@ TEST_F(InstallRunOutputTest, onlyASucceededCommandIsMarkedAsNeedingARestart) {
         const RunRecord record = recordRun(InstallProgramsUsecase(coordinator, 1ms).call(tree));
 
         ASSERT_TRUE(record.done);
-        EXPECT_EQ(commandAt(tree, 0)->executionState,
+        EXPECT_EQ(outputCommandAt(tree, 0)->executionState,
                   fail ? ExecutionState::failed : ExecutionState::executed);
-        EXPECT_EQ(commandAt(tree, 0)->restartNeeded, !fail);
-        EXPECT_EQ(commandAt(tree, 0)->output, "reboot to finish\n");
+        EXPECT_EQ(outputCommandAt(tree, 0)->restartNeeded, !fail);
+        EXPECT_EQ(outputCommandAt(tree, 0)->output, "reboot to finish\n");
     }
 }
 

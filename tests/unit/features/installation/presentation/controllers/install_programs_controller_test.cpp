@@ -29,7 +29,7 @@ using vantrel::testing::waitUntil;
 
 namespace {
 
-CommandMakeDir makeDir(const QString& programId, const QString& path) {
+CommandMakeDir makeDirCommand(const QString& programId, const QString& path) {
     return CommandMakeDir(QString(), programId, 0, FileSystemEntity::directory(path));
 }
 
@@ -143,8 +143,9 @@ const std::vector<Seen> kFullCountdown = {
 };
 
 TEST_F(InstallProgramsControllerTest, installsTheSelectedProgramsThenCountsDownToFinished) {
-    addProgram("p1", "tools", {makeDir("p1", "install/one"), makeDir("p1", "install/one/deeper")});
-    addProgram("p2", "tools", {makeDir("p2", "install/not-selected")});
+    addProgram("p1", "tools",
+               {makeDirCommand("p1", "install/one"), makeDirCommand("p1", "install/one/deeper")});
+    addProgram("p2", "tools", {makeDirCommand("p2", "install/not-selected")});
     auto controller = makeController({"p1"});
     EXPECT_FALSE(controller->secondsBeforeEnd().has_value());
 
@@ -162,7 +163,7 @@ TEST_F(InstallProgramsControllerTest, installsTheSelectedProgramsThenCountsDownT
 }
 
 TEST_F(InstallProgramsControllerTest, everyListenerSharesTheSameRun) {
-    addProgram("p1", "tools", {makeDir("p1", "a"), makeDir("p1", "b")});
+    addProgram("p1", "tools", {makeDirCommand("p1", "a"), makeDirCommand("p1", "b")});
     auto controller = makeController({"p1"});
 
     auto started = controller->startInstallation();
@@ -194,8 +195,8 @@ TEST_F(InstallProgramsControllerTest, pauseResumeAndAbortSetTheRunStatusAndNotif
 }
 
 TEST_F(InstallProgramsControllerTest, anAbortedRunStillCountsDown) {
-    addProgram("p1", "first", {makeDir("p1", "a1"), makeDir("p1", "a2")});
-    addProgram("p2", "second", {makeDir("p2", "b1")});
+    addProgram("p1", "first", {makeDirCommand("p1", "a1"), makeDirCommand("p1", "a2")});
+    addProgram("p2", "second", {makeDirCommand("p2", "b1")});
     auto controller = makeController({"p1", "p2"});
 
     auto started = controller->startInstallation();
@@ -210,10 +211,10 @@ TEST_F(InstallProgramsControllerTest, anAbortedRunStillCountsDown) {
 TEST_F(InstallProgramsControllerTest, anErrorInTheRunIsExposedAndTheLastSnapshotStays) {
     vantrel::testing::writeFile("x.txt", "x");
     addProgram("p1", "tools",
-               {makeDir("p1", "made"),
+               {makeDirCommand("p1", "made"),
                 CommandCopy(QString(), "p1", 1, FileSystemEntity::file("x.txt"),
                             FileSystemEntity::file("missing-folder/x.txt")),
-                makeDir("p1", "never")});
+                makeDirCommand("p1", "never")});
     auto controller = makeController({"p1"});
 
     runToFinish(*controller);
@@ -244,7 +245,7 @@ TEST_F(InstallProgramsControllerTest, anErrorWhileBuildingTheTreeIsExposedAndCou
 }
 
 TEST_F(InstallProgramsControllerTest, aScriptThatDoesNotParseKeepsTheRunFromStarting) {
-    addProgram("p1", "tools", {makeDir("p1", "database-folder")});
+    addProgram("p1", "tools", {makeDirCommand("p1", "database-folder")});
     blockingWait(programs->insert(
         vantrel::test::program("p2", "tools", "p2", ProgramCommandStorageType::script)));
     blockingWait(scriptFiles->insert(ScriptFile("", "p2", FileSystemEntity::file("bad.vts"))));

@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::MainWindowHarness;
 
-constexpr int kWaitMs = 15000;
+constexpr int kCloseWaitMs = 15000;
 
 #ifndef Q_OS_WIN
 
@@ -74,7 +74,7 @@ protected:
         harness.settle();
         ASSERT_TRUE(QTest::qWaitFor(
             [] { return testing::pidIn("parent.pid") != 0 && testing::pidIn("child.pid") != 0; },
-            kWaitMs));
+            kCloseWaitMs));
         parent = testing::pidIn("parent.pid");
         child = testing::pidIn("child.pid");
         leftovers.add(parent);
@@ -89,7 +89,7 @@ protected:
                 QObject* dialog = message ? message->parent() : nullptr;
                 return dialog && dialog->property("opened").toBool();
             },
-            kWaitMs);
+            kCloseWaitMs);
         harness.settle();
         return asked;
     }
@@ -122,7 +122,8 @@ TEST_F(InstallationWindowCloseTest, closingDuringARunAsksAndYesEndsTheProgramThe
               "The command that is running now is ended, together with every program it "
               "started, and Vantrel closes. Programs already installed stay installed.");
     press("closeDuringInstallationNo");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("closeDuringInstallationMessage"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shown("closeDuringInstallationMessage"); }, kCloseWaitMs));
     EXPECT_TRUE(harness.window().isVisible());
     EXPECT_EQ(controller()->status(), InstallStatus::ongoing);
     EXPECT_TRUE(controller()->runUnderWay());
@@ -133,7 +134,7 @@ TEST_F(InstallationWindowCloseTest, closingDuringARunAsksAndYesEndsTheProgramThe
     ASSERT_TRUE(closeAndWaitForTheQuestion());
     const auto run = controller();
     press("closeDuringInstallationYes");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.window().isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.window().isVisible(); }, kCloseWaitMs));
     EXPECT_FALSE(run->runUnderWay());
     EXPECT_EQ(run->status(), InstallStatus::aborted);
     EXPECT_TRUE(testing::processEnded(parent));

@@ -9,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-const QString kProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
+const QString kParsedProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
 
 class CommandParsersTest : public ::testing::Test {
 protected:
@@ -23,7 +23,7 @@ protected:
     CommandExecute exec(const QString& line) const { return *parseLine(line).as<CommandExecute>(); }
 
     test::ScopedWorkingDirectory cwd;
-    VantrelParser parser = test::makeParser(cwd.root(), kProgramId);
+    VantrelParser parser = test::makeParser(cwd.root(), kParsedProgramId);
 };
 
 TEST_F(CommandParsersTest, optionValuesByTheOptionRules) {
@@ -295,26 +295,28 @@ TEST_F(CommandParsersTest, recordsAreNormalisedAndClassifiedByKind) {
 
     // copy and delete classify by what exists; nothing there counts as a directory.
     EXPECT_EQ(parseLine(line("copy", "-s %1f.txt -d %1d")),
-              BaseCommand(CommandCopy("", kProgramId, -1, FileSystemEntity::file("f.txt"),
+              BaseCommand(CommandCopy("", kParsedProgramId, -1, FileSystemEntity::file("f.txt"),
                                       FileSystemEntity::directory("d"))));
-    EXPECT_EQ(parseLine(line("copy", "-s missing -d %1f.txt")),
-              BaseCommand(CommandCopy("", kProgramId, -1, FileSystemEntity::directory("missing"),
-                                      FileSystemEntity::file("f.txt"))));
     EXPECT_EQ(
-        parseLine(line("delete", "-p %1f.txt")),
-        BaseCommand(CommandDelete("", kProgramId, -1, FileSystemEntity::file("f.txt"), false)));
-    EXPECT_EQ(
-        parseLine(line("delete", "-p %1d")),
-        BaseCommand(CommandDelete("", kProgramId, -1, FileSystemEntity::directory("d"), false)));
+        parseLine(line("copy", "-s missing -d %1f.txt")),
+        BaseCommand(CommandCopy("", kParsedProgramId, -1, FileSystemEntity::directory("missing"),
+                                FileSystemEntity::file("f.txt"))));
+    EXPECT_EQ(parseLine(line("delete", "-p %1f.txt")),
+              BaseCommand(
+                  CommandDelete("", kParsedProgramId, -1, FileSystemEntity::file("f.txt"), false)));
+    EXPECT_EQ(parseLine(line("delete", "-p %1d")),
+              BaseCommand(CommandDelete("", kParsedProgramId, -1, FileSystemEntity::directory("d"),
+                                        false)));
     // move, makedir and exec have a fixed kind.
     EXPECT_EQ(parseLine(line("move", "-s %1d -d %1f.txt")),
-              BaseCommand(CommandMove("", kProgramId, -1, FileSystemEntity::file("d"),
+              BaseCommand(CommandMove("", kParsedProgramId, -1, FileSystemEntity::file("d"),
                                       FileSystemEntity::file("f.txt"))));
+    EXPECT_EQ(parseLine(line("makedir", "-p %1f.txt")),
+              BaseCommand(
+                  CommandMakeDir("", kParsedProgramId, -1, FileSystemEntity::directory("f.txt"))));
     EXPECT_EQ(
-        parseLine(line("makedir", "-p %1f.txt")),
-        BaseCommand(CommandMakeDir("", kProgramId, -1, FileSystemEntity::directory("f.txt"))));
-    EXPECT_EQ(parseLine(line("exec", "-p %1d")),
-              BaseCommand(CommandExecute("", kProgramId, -1, FileSystemEntity::file("d"), 0, {})));
+        parseLine(line("exec", "-p %1d")),
+        BaseCommand(CommandExecute("", kParsedProgramId, -1, FileSystemEntity::file("d"), 0, {})));
 }
 
 TEST_F(CommandParsersTest, initialIdBecomesTheIdOfEveryKind) {
@@ -323,7 +325,7 @@ TEST_F(CommandParsersTest, initialIdBecomesTheIdOfEveryKind) {
         SCOPED_TRACE(line);
         const auto command = parseLine(QString::fromUtf8(line), QStringLiteral("cmd-7"));
         EXPECT_EQ(command.id(), QStringLiteral("cmd-7"));
-        EXPECT_EQ(command.fkProgramId(), kProgramId);
+        EXPECT_EQ(command.fkProgramId(), kParsedProgramId);
         EXPECT_EQ(command.index(), -1);
     }
 }

@@ -8,7 +8,7 @@
 namespace vantrel {
 namespace {
 
-const QString kProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
+const QString kScriptProgramId = QStringLiteral("11111111-2222-4333-8444-555555555555");
 
 /// A working folder holding the setup files of an "Editor" program and a script that installs
 /// it; install/Editor/bin does not exist yet.
@@ -23,7 +23,7 @@ protected:
     }
 
     test::ScopedWorkingDirectory cwd;
-    VantrelParser parser = test::makeParser(cwd.root(), kProgramId);
+    VantrelParser parser = test::makeParser(cwd.root(), kScriptProgramId);
     const QString script = QStringLiteral(
                                "makedir --path %1\n"
                                "copy -s \"%2\" -d %1\n"
@@ -40,15 +40,16 @@ protected:
 TEST_F(WorkedExampleTest, givesFourCommandsInLineOrder) {
     const auto commands = blockingWait(parser.parseScript(QStringLiteral("setup.vts")));
     const QList<BaseCommand> expected{
-        CommandMakeDir("", kProgramId, -1, FileSystemEntity::directory(n("install/Editor/bin"))),
+        CommandMakeDir("", kScriptProgramId, -1,
+                       FileSystemEntity::directory(n("install/Editor/bin"))),
         // The source exists as a folder; the destination does not exist, so it is not a file.
-        CommandCopy("", kProgramId, -1,
+        CommandCopy("", kScriptProgramId, -1,
                     FileSystemEntity::directory(n("install/Editor/setup files")),
                     FileSystemEntity::directory(n("install/Editor/bin"))),
-        CommandExecute("", kProgramId, -1,
+        CommandExecute("", kScriptProgramId, -1,
                        FileSystemEntity::file(n("install/Editor/bin/setup.exe")), 3010,
                        {"/S", "/Q", "/D=C:\\Program Files\\Editor"}),
-        CommandDelete("", kProgramId, -1,
+        CommandDelete("", kScriptProgramId, -1,
                       FileSystemEntity::directory(n("install/Editor/bin/setup.exe")), false),
     };
     EXPECT_EQ(commands, expected);
@@ -86,7 +87,7 @@ TEST_F(WorkedExampleTest, aMoveWithoutDestinationFailsTheWholeParse) {
 
 class ScriptContentTest : public ::testing::Test {
 protected:
-    VantrelParser parser = test::makeParser(QStringLiteral("/r/"), kProgramId);
+    VantrelParser parser = test::makeParser(QStringLiteral("/r/"), kScriptProgramId);
 
     QStringList targets(const QByteArray& content) const {
         QStringList out;
@@ -198,7 +199,7 @@ TEST_F(ScriptContentTest, aNulInACommandLineIsAnErrorAtItsLine) {
 TEST(ScriptFile, anUnreadableFileIsAnErrorNamingIt) {
     test::ScopedWorkingDirectory cwd;
     ASSERT_TRUE(cwd.makeDirectory(QStringLiteral("folder.vts")));
-    const auto parser = test::makeParser(cwd.root(), kProgramId);
+    const auto parser = test::makeParser(cwd.root(), kScriptProgramId);
     for (const QString& path : {QStringLiteral("folder.vts"), QStringLiteral("missing.vts")}) {
         SCOPED_TRACE(path.toStdString());
         try {

@@ -24,7 +24,7 @@ using test::awaitTask;
 
 constexpr int kKilledExitCode = 77;
 const char* const kChildVariable = "VANTREL_TEST_ENTRY_SAVE";
-const QString kProgramId = QStringLiteral("7f000000-0000-4000-8000-000000000000");
+const QString kSavedProgramId = QStringLiteral("7f000000-0000-4000-8000-000000000000");
 
 /// The stores of one catalogue file, and the save of the entry editor over them.
 struct Stores {
@@ -37,20 +37,21 @@ struct Stores {
           scripts(std::make_shared<ScriptFileLocalDataSource>(database)),
           save(categories, programs, std::make_shared<SaveProgramScriptFileUsecase>(scripts),
                std::make_shared<SaveProgramCommandsUsecase>(commands),
-               std::make_shared<GetEditingProgramIdUsecase>(kProgramId,
+               std::make_shared<GetEditingProgramIdUsecase>(kSavedProgramId,
                                                             std::make_shared<GetUuidUsecase>())) {}
 
     /// Everything stored about the entry, in one line.
     QString describeEntry() {
-        const auto program = awaitTask(programs->fetchSingle(kProgramId));
+        const auto program = awaitTask(programs->fetchSingle(kSavedProgramId));
         if (!program) return QStringLiteral("(none)");
         QStringList parts{program->name(),
                           program->programCommandStorageType() == ProgramCommandStorageType::script
                               ? QStringLiteral("script")
                               : QStringLiteral("persistent")};
-        for (const BaseCommand& command : awaitTask(commands->fetchCommandsByProgramId(kProgramId)))
+        for (const BaseCommand& command :
+             awaitTask(commands->fetchCommandsByProgramId(kSavedProgramId)))
             parts << QStringLiteral("%1@%2").arg(command.id()).arg(command.index());
-        const auto script = awaitTask(scripts->fetchByProgramId(kProgramId));
+        const auto script = awaitTask(scripts->fetchByProgramId(kSavedProgramId));
         parts << (script ? script->path().path() : QStringLiteral("no script"));
         return parts.join(QLatin1Char(' '));
     }
@@ -66,7 +67,7 @@ struct Stores {
 
 QList<BaseCommand> commandsOf(const QStringList& ids) {
     QList<BaseCommand> list;
-    for (const QString& id : ids) list.append(test::makeDirAt(id, kProgramId, -1));
+    for (const QString& id : ids) list.append(test::makeDirAt(id, kSavedProgramId, -1));
     return list;
 }
 
@@ -115,10 +116,10 @@ protected:
         QFile::remove(databasePath());
         Stores stores(databasePath());
         awaitTask(stores.categories->createCategory(Category("tools", "Tools")));
-        awaitTask(stores.programs->insert(test::program(kProgramId, "tools", "Old name")));
+        awaitTask(stores.programs->insert(test::program(kSavedProgramId, "tools", "Old name")));
         awaitTask(stores.commands->replaceCommandsOfProgram(
-            kProgramId,
-            {test::makeDirAt("o1", kProgramId, 0), test::makeDirAt("o2", kProgramId, 1)}));
+            kSavedProgramId, {test::makeDirAt("o1", kSavedProgramId, 0),
+                              test::makeDirAt("o2", kSavedProgramId, 1)}));
     }
 };
 

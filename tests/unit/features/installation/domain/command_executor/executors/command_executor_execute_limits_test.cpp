@@ -26,8 +26,8 @@ namespace {
 
 using Outcome = std::optional<InstallResult<CommandExecute>>;
 
-QCoro::Task<> runInto(CommandExecutorExecute* executor, CommandExecute command,
-                      std::stop_token stop, Outcome* outcome) {
+QCoro::Task<> runLimitedInto(CommandExecutorExecute* executor, CommandExecute command,
+                             std::stop_token stop, Outcome* outcome) {
     *outcome = co_await executor->callStoppable(std::move(command), std::move(stop));
 }
 
@@ -69,8 +69,8 @@ TEST_F(CommandExecutorExecuteLimitsTest, aProgramOverItsTimeLimitIsEndedWithEver
 
         CommandExecutorExecute executor(300ms);
         Outcome outcome;
-        auto task =
-            runInto(&executor, limited("hang.sh", 1s), std::stop_source().get_token(), &outcome);
+        auto task = runLimitedInto(&executor, limited("hang.sh", 1s),
+                                   std::stop_source().get_token(), &outcome);
         ASSERT_TRUE(waitUntil([] { return pidIn("parent.pid") != 0 && pidIn("child.pid") != 0; }));
         const pid_t parent = pidIn("parent.pid");
         const pid_t child = pidIn("child.pid");
@@ -108,7 +108,7 @@ TEST_F(CommandExecutorExecuteLimitsTest, aStopBeforeTheLimitIsAStopNotATimeOut) 
     CommandExecutorExecute executor(300ms);
     std::stop_source stop;
     Outcome outcome;
-    auto task = runInto(&executor, limited("hang.sh", 1h), stop.get_token(), &outcome);
+    auto task = runLimitedInto(&executor, limited("hang.sh", 1h), stop.get_token(), &outcome);
     ASSERT_TRUE(waitUntil([] { return pidIn("parent.pid") != 0; }));
     leftovers.add(pidIn("parent.pid"));
     stop.request_stop();

@@ -17,21 +17,22 @@ namespace {
 
 #ifndef Q_OS_WIN
 
-struct Outcome {
+struct ExecuteOutcome {
     bool success = false;
     CommandRunDetails details;
 };
 
-QCoro::Task<> runInto(CommandExecutorExecute* executor, CommandExecute command, Outcome* outcome) {
+QCoro::Task<> runInto(CommandExecutorExecute* executor, CommandExecute command,
+                      ExecuteOutcome* outcome) {
     std::stop_token never;
     const auto result =
         co_await executor->callReporting(std::move(command), std::move(never), outcome->details);
     outcome->success = result.isSuccess();
 }
 
-Outcome run(const QString& path, std::optional<ExitCode> expected = std::nullopt) {
+ExecuteOutcome run(const QString& path, std::optional<ExitCode> expected = std::nullopt) {
     CommandExecutorExecute executor;
-    Outcome outcome;
+    ExecuteOutcome outcome;
     CommandExecute command("id", "program", 0, FileSystemEntity::file(path), expected, {});
     blockingWait(runInto(&executor, std::move(command), &outcome));
     return outcome;
@@ -49,7 +50,7 @@ TEST_F(CommandExecutorExecuteOutputTest, aProgramPrintingFiftyMegabytesKeepsExac
     writeShellScript("install/talk.sh", QByteArray("yes 0123456789abcdef | head -c ") +
                                             QByteArray::number(kTotal) + "\nexit 4\n");
 
-    const Outcome outcome = run("install/talk.sh");
+    const ExecuteOutcome outcome = run("install/talk.sh");
 
     EXPECT_FALSE(outcome.success);
     QByteArray expected;
@@ -69,7 +70,7 @@ TEST_F(CommandExecutorExecuteOutputTest, bothChannelsAreKeptInTheOrderWrittenAnd
                      "read answer || printf 'no input\\n' >&2\n"
                      "exit 0\n");
 
-    const Outcome outcome = run("install/mixed.sh");
+    const ExecuteOutcome outcome = run("install/mixed.sh");
 
     EXPECT_TRUE(outcome.success);
     EXPECT_EQ(outcome.details.output, QString::fromUtf8("out 1\nerr 1\nout 2 é\nno input\n"));
@@ -78,7 +79,7 @@ TEST_F(CommandExecutorExecuteOutputTest, bothChannelsAreKeptInTheOrderWrittenAnd
 
 TEST_F(CommandExecutorExecuteOutputTest, aSilentProgramKeepsNoOutput) {
     writeShellScript("install/quiet.sh", "exit 0");
-    const Outcome outcome = run("install/quiet.sh");
+    const ExecuteOutcome outcome = run("install/quiet.sh");
     EXPECT_TRUE(outcome.success);
     EXPECT_TRUE(outcome.details.output.isEmpty());
 }

@@ -23,8 +23,8 @@ namespace {
 
 using Outcome = std::optional<InstallResult<CommandExecute>>;
 
-QCoro::Task<> runInto(CommandExecutorExecute* executor, CommandExecute command,
-                      std::stop_token stop, Outcome* outcome) {
+QCoro::Task<> runStoppedInto(CommandExecutorExecute* executor, CommandExecute command,
+                             std::stop_token stop, Outcome* outcome) {
     *outcome = co_await executor->callStoppable(std::move(command), std::move(stop));
 }
 
@@ -70,7 +70,7 @@ TEST_F(CommandExecutorExecuteStopTest, aStopEndsTheProgramWithEveryProcessItStar
         CommandExecutorExecute executor(300ms);
         std::stop_source stop;
         Outcome outcome;
-        auto task = runInto(&executor, execOf("hang.sh"), stop.get_token(), &outcome);
+        auto task = runStoppedInto(&executor, execOf("hang.sh"), stop.get_token(), &outcome);
         ASSERT_TRUE(waitUntil([] { return pidIn("parent.pid") != 0 && pidIn("child.pid") != 0; }));
         const pid_t parent = pidIn("parent.pid");
         const pid_t child = pidIn("child.pid");
@@ -98,14 +98,15 @@ TEST_F(CommandExecutorExecuteStopTest,
     std::stop_source stopped;
     stopped.request_stop();
     Outcome early;
-    auto first = runInto(&executor, execOf("quick.sh"), stopped.get_token(), &early);
+    auto first = runStoppedInto(&executor, execOf("quick.sh"), stopped.get_token(), &early);
     ASSERT_TRUE(waitUntil([&] { return early.has_value(); }));
     ASSERT_TRUE(early->isFailure());
     EXPECT_NE(dynamic_cast<const FailureStopped*>(early->failureValue().get()), nullptr);
 
     // A token that is never stopped: judged by the exit code as usual.
     Outcome normal;
-    auto second = runInto(&executor, execOf("quick.sh"), std::stop_source().get_token(), &normal);
+    auto second =
+        runStoppedInto(&executor, execOf("quick.sh"), std::stop_source().get_token(), &normal);
     ASSERT_TRUE(waitUntil([&] { return normal.has_value(); }));
     EXPECT_TRUE(normal->isSuccess());
     EXPECT_EQ(readFile("ran.txt"), "ran\n");
