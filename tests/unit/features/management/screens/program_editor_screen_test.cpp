@@ -334,6 +334,17 @@ TEST_F(ProgramEditorScreen, theCategoryHeaderRenamesItsCategoryThroughTheDialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("categoryFailure"); }));
     EXPECT_EQ(text(item("categoryFailure")), "\"Tools\" already exists.");
     EXPECT_TRUE(shown("categoryNameField"));
+    // The dialog grows with the failure line: the field, the line and the buttons each have a
+    // band of their own, top to bottom.
+    m_harness.settle();
+    const auto placed = [&](const char* name) {
+        QQuickItem& it = item(name);
+        return it.mapRectToScene(QRectF(0, 0, it.width(), it.height()));
+    };
+    EXPECT_GE(placed("categoryFailure").top(), placed("categoryNameField").bottom());
+    for (const char* button : {"categoryCancelButton", "categoryConfirmButton"}) {
+        EXPECT_GE(placed(button).top(), placed("categoryFailure").bottom()) << button;
+    }
 
     type(item("categoryNameField"), "Utilities");
     EXPECT_FALSE(shown("categoryFailure")) << "typing clears the failure";

@@ -14,6 +14,9 @@ Dialog {
     title: Localization.text("createCategory")
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (Overlay.overlay ? Overlay.overlay.width : 420) - 32)
+    // The dialog holds two items (the fields and the focus helper), so it cannot take its
+    // height from a single child: the fields give it.
+    contentHeight: fields.implicitHeight
     closePolicy: Popup.CloseOnEscape
     focus: true
 
@@ -42,6 +45,8 @@ Dialog {
     }
 
     ColumnLayout {
+        id: fields
+
         anchors.left: parent.left
         anchors.right: parent.right
         spacing: 8
