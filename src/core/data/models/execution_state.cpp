@@ -16,6 +16,8 @@ QString executionStateName(ExecutionState state) {
             return QStringLiteral("paused");
         case ExecutionState::aborted:
             return QStringLiteral("aborted");
+        case ExecutionState::notRun:
+            return QStringLiteral("notRun");
     }
     return {};
 }

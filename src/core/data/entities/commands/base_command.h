@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const QString& id() const { return fields().id(); }
     [[nodiscard]] const QString& fkProgramId() const { return fields().fkProgramId(); }
     [[nodiscard]] int index() const { return fields().index(); }
+    /// Whether its program goes on when this command fails.
+    [[nodiscard]] bool continuesOnFailure() const { return fields().continuesOnFailure(); }
     [[nodiscard]] CommandName commandName() const {
         return std::visit([](const auto& c) { return c.kCommandName; }, m_value);
     }
@@ -37,6 +39,13 @@ public:
                                               std::optional<int> index = {}) const {
         return std::visit([&](const auto& c) { return BaseCommand(c.copyCommandWith(id, index)); },
                           m_value);
+    }
+
+    /// The same command with continuesOnFailure() set to `on`.
+    [[nodiscard]] BaseCommand withContinuesOnFailure(bool on) const {
+        BaseCommand copy = *this;
+        std::visit([on](auto& c) { c.setContinuesOnFailure(on); }, copy.m_value);
+        return copy;
     }
 
     /// The command as kind T, or nullptr when it is of another kind.

@@ -18,8 +18,10 @@ QSharedDataPointer<CommandFields::Ids> CommandFields::programOnly(QString fkProg
 }
 
 QString CommandFields::fieldsToString() const {
-    return QStringLiteral("id: %1, fkProgramId: %2, index: %3")
-        .arg(id(), fkProgramId(), QString::number(m_index));
+    QString text = QStringLiteral("id: %1, fkProgramId: %2, index: %3")
+                       .arg(id(), fkProgramId(), QString::number(m_index));
+    if (m_continuesOnFailure) text += QStringLiteral(", ifFailed: continue");
+    return text;
 }
 
 const QString& CommandFields::emptyText() {

@@ -21,14 +21,20 @@ public:
     }
     /// Position in the program's stored command list; -1 when not placed in one.
     [[nodiscard]] int index() const { return m_index; }
+    /// Whether the command's program goes on when this command fails (script option
+    /// `--if-failed continue`). By default a failed command ends its program.
+    [[nodiscard]] bool continuesOnFailure() const { return m_continuesOnFailure; }
+    /// Sets continuesOnFailure() while the record is being made.
+    void setContinuesOnFailure(bool on) { m_continuesOnFailure = on; }
 
     bool operator==(const CommandFields& other) const {
-        return m_index == other.m_index && id() == other.id() &&
-               fkProgramId() == other.fkProgramId();
+        return m_index == other.m_index && m_continuesOnFailure == other.m_continuesOnFailure &&
+               id() == other.id() && fkProgramId() == other.fkProgramId();
     }
 
 protected:
-    /// "id: …, fkProgramId: …, index: …" for the string forms of the kinds.
+    /// "id: …, fkProgramId: …, index: …" for the string forms of the kinds, followed by
+    /// ", ifFailed: continue" for a command that lets its program go on.
     [[nodiscard]] QString fieldsToString() const;
     void replace(const std::optional<QString>& id, std::optional<int> index) {
         if (id && *id != this->id()) {
@@ -50,6 +56,7 @@ private:
 
     QSharedDataPointer<Ids> m_ids;
     int m_index = -1;
+    bool m_continuesOnFailure = false;
 };
 
 }  // namespace vantrel
