@@ -50,6 +50,8 @@ NOT_CHOSEN_FOLDER = "not chosen"
 STOP_FILE = "stop-here"
 CHECK_SCRIPT = (f"if [ -e {STOP_FILE} ]; then echo \"{STOP_FILE} is present\" >&2; exit 3; fi; "
                 "mkdir -p checked")
+# A step that fails on every host where failing is allowed: no host fails for it.
+ALLOWED_FAILURE = "echo 'no old version to remove' >&2; exit 5"
 
 
 def build_catalogue(cli, folder):
@@ -82,13 +84,17 @@ def build_catalogue(cli, folder):
                     (str(uuid.uuid4()), program_id, index, values))
             else:
                 executable, arguments = values
+                # "exec-allowed" is a step that may fail: its program goes on.
                 connection.execute(
                     "INSERT INTO commands_execute_table (id, fk_program_id, \"index\", "
-                    "executable_file, expected_exit_code, arguments) VALUES (?, ?, ?, ?, 0, ?)",
-                    (str(uuid.uuid4()), program_id, index, executable, json.dumps(arguments)))
+                    "executable_file, expected_exit_code, arguments, continues_on_failure) "
+                    "VALUES (?, ?, ?, ?, 0, ?, ?)",
+                    (str(uuid.uuid4()), program_id, index, executable, json.dumps(arguments),
+                     1 if kind == "exec-allowed" else None))
 
     program(CATEGORY_CHOSEN, PROGRAM_FOLDERS, [("makedir", path) for path in FOLDERS_MADE])
-    program(CATEGORY_CHOSEN, PROGRAM_CHECK, [("exec", ("/bin/sh", ["-c", CHECK_SCRIPT]))])
+    program(CATEGORY_CHOSEN, PROGRAM_CHECK, [("exec-allowed", ("/bin/sh", ["-c", ALLOWED_FAILURE])),
+                                             ("exec", ("/bin/sh", ["-c", CHECK_SCRIPT]))])
     program(CATEGORY_OTHER, PROGRAM_PICKED, [("makedir", PICKED_FOLDER)])
     program(CATEGORY_OTHER, PROGRAM_NOT_CHOSEN, [("makedir", NOT_CHOSEN_FOLDER)])
     connection.commit()
@@ -234,6 +240,8 @@ def scenario_three_hosts(cli, source, work, catalogue):
         check(expected.lower() in fatal.lower(), f"host3's failure names {expected!r}", f"{fatal}\n{shown}")
     check(PROGRAM_FOLDERS not in fatal and PROGRAM_PICKED not in fatal,
           "host3's failure names only the command that failed", fatal)
+    check("exit code 5" not in fatal.lower() and "no old version" not in fatal,
+          "host3's failure leaves out the failure that is allowed", fatal)
 
     for host, host_vars in hosts.items():
         folder = host_vars["vantrel_workdir"]
@@ -262,8 +270,12 @@ def scenario_three_hosts(cli, source, work, catalogue):
         check(programs == [PROGRAM_FOLDERS, PROGRAM_CHECK, PROGRAM_PICKED],
               f"{host}: the report holds the chosen programs in catalogue order", programs)
         failed = 1 if host == "host3" else 0
-        check(totals.get("failed") == failed and totals.get("executed") == 4 - failed,
-              f"{host}: the report counts {failed} failed command(s)", json.dumps(totals))
+        check(totals.get("failed") == failed + 1 and totals.get("ignored") == 1
+              and totals.get("executed") == 4 - failed,
+              f"{host}: the report counts {failed} failed command(s) and one allowed failure",
+              json.dumps(totals))
+        check(totals.get("programsFailed") == failed,
+              f"{host}: the report counts {failed} failed program(s)", json.dumps(totals))
         with open(htmls[0], encoding="utf-8") as page:
             check(PROGRAM_CHECK in page.read(), f"{host}: the HTML report names the programs")
 

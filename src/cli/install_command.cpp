@@ -54,9 +54,10 @@ public:
         }
         const bool aborted = m_interruptCount > 0;
         m_reporter.finish(aborted);
-        const int exitCode = aborted                          ? cli::kExitAborted
-                             : m_reporter.counts().failed > 0 ? cli::kExitFailed
-                                                              : cli::kExitOk;
+        // A failure that lets its program go on is reported but does not fail the run.
+        const int exitCode = aborted                                   ? cli::kExitAborted
+                             : m_reporter.counts().failedForGood() > 0 ? cli::kExitFailed
+                                                                       : cli::kExitOk;
         m_reporter.writeSummary(exitCode, summaryExtras());
         return exitCode;
     }

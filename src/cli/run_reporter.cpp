@@ -11,7 +11,12 @@ namespace {
 
 bool isFinal(ExecutionState state) {
     return state == ExecutionState::executed || state == ExecutionState::failed ||
-           state == ExecutionState::aborted;
+           state == ExecutionState::aborted || state == ExecutionState::notRun;
+}
+
+/// Why a command was not run.
+QString notRunReason() {
+    return QStringLiteral("an earlier command of this program failed");
 }
 
 QByteArray jsonString(const QString& text) {
@@ -121,6 +126,11 @@ void RunReporter::visit(const CategoryRecord& category, ProgramRecord& program, 
     }
     if (changed && isFinal(now)) {
         program.reported = now;
+        if (now == ExecutionState::executed) {
+            ++m_counts.programsDone;
+            if (program.node->warnings() > 0) ++m_counts.programsWithWarnings;
+        }
+        if (now == ExecutionState::failed) ++m_counts.programsFailed;
         report(now, &category, &program);
     }
 }
@@ -133,7 +143,11 @@ void RunReporter::visit(const CategoryRecord& category, const ProgramRecord& pro
     command.reported = now;
     if (now == ExecutionState::executed) ++m_counts.executed;
     if (now == ExecutionState::failed) ++m_counts.failed;
+    if (now == ExecutionState::failed && command.node->command.continuesOnFailure()) {
+        ++m_counts.ignored;
+    }
     if (now == ExecutionState::aborted) ++m_counts.aborted;
+    if (now == ExecutionState::notRun) ++m_counts.notRun;
     report(now, &category, &program, position, &command);
 }
 
@@ -150,13 +164,19 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
             .add("state", jsonString(executionStateName(state)))
             .add("category", jsonString(categoryName));
         if (program) members.add("program", jsonString(program->node->program.name()));
+        if (program && !command && state == ExecutionState::executed) {
+            members.add("warnings", QByteArray::number(program->node->warnings()));
+        }
         if (command) {
             members.add("position", QByteArray::number(static_cast<qulonglong>(position) + 1))
                 .add("command", CommandJsonWriter::object(command->node->command));
             if (state == ExecutionState::failed) {
                 members.add("reason", failureJson(*command->node));
                 members.add("output", jsonString(command->node->output));
+                members.add("ignored",
+                            command->node->command.continuesOnFailure() ? "true" : "false");
             }
+            if (state == ExecutionState::notRun) members.add("reason", jsonString(notRunReason()));
             if (state == ExecutionState::executed && command->node->restartNeeded) {
                 members.add("restartNeeded", "true");
             }
@@ -172,9 +192,20 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
         if (state == ExecutionState::failed) {
             const QString why = failureText(*command->node);
             if (!why.isEmpty()) path += QStringLiteral(": ") + why;
+            if (command->node->command.continuesOnFailure()) {
+                path += QStringLiteral(" (allowed to fail: the program goes on)");
+            }
         }
+        if (state == ExecutionState::notRun) path += QStringLiteral(": ") + notRunReason();
         if (state == ExecutionState::executed && command->node->restartNeeded) {
             path += QStringLiteral(" (restart needed)");
+        }
+    }
+    if (program && !command && state == ExecutionState::executed) {
+        const int warnings = program->node->warnings();
+        if (warnings > 0) {
+            path += QStringLiteral(" (with %1)")
+                        .arg(counted(warnings, "allowed failure", "allowed failures"));
         }
     }
     QString text = executionStateName(state).leftJustified(9) + QLatin1Char(' ') + path;
@@ -196,8 +227,14 @@ void RunReporter::writeSummary(int exitCode, const SummaryExtras& extras) const 
             .add("categories", QByteArray::number(m_counts.categories))
             .add("programs", QByteArray::number(m_counts.programs))
             .add("commands", QByteArray::number(m_counts.commands))
+            .add("programsDone", QByteArray::number(m_counts.programsDone))
+            .add("programsWithWarnings", QByteArray::number(m_counts.programsWithWarnings))
+            .add("programsFailed", QByteArray::number(m_counts.programsFailed))
+            .add("programsNotRun", QByteArray::number(m_counts.programsNotRun()))
             .add("executed", QByteArray::number(m_counts.executed))
             .add("failed", QByteArray::number(m_counts.failed))
+            .add("ignored", QByteArray::number(m_counts.ignored))
+            .add("notRun", QByteArray::number(m_counts.notRun))
             .add("aborted", QByteArray::number(m_counts.aborted))
             .add("restartNeeded", extras.restartNeeded ? "true" : "false")
             .add("report",
@@ -206,13 +243,22 @@ void RunReporter::writeSummary(int exitCode, const SummaryExtras& extras) const 
         cli::line(members.object());
         return;
     }
-    QString text = QStringLiteral("Summary: %1 in %2, %3: %4 executed, %5 failed, %6 aborted")
+    QString text = QStringLiteral(
+                       "Summary: %1 in %2, %3: programs %4 done, %5 failed, %6 not run; "
+                       "commands %7 executed, %8 failed, %9 not run, %10 aborted")
                        .arg(counted(m_counts.programs, "program", "programs"),
                             counted(m_counts.categories, "category", "categories"),
                             counted(m_counts.commands, "command", "commands"))
+                       .arg(m_counts.programsDone)
+                       .arg(m_counts.programsFailed)
+                       .arg(m_counts.programsNotRun())
                        .arg(m_counts.executed)
                        .arg(m_counts.failed)
+                       .arg(m_counts.notRun)
                        .arg(m_counts.aborted);
+    if (m_counts.ignored > 0) {
+        text += QStringLiteral(" (%1 allowed to fail)").arg(m_counts.ignored);
+    }
     if (extras.restartNeeded) text += QStringLiteral("; restart needed to finish");
     if (!extras.reportPath.isEmpty()) text += QStringLiteral("\nReport: ") + extras.reportPath;
     cli::line(text.toUtf8());

@@ -19,8 +19,20 @@ public:
         int programs = 0;
         int commands = 0;
         int executed = 0;
-        int failed = 0;
+        int failed = 0;   ///< every failed command, those allowed to fail included
+        int ignored = 0;  ///< failed commands that let their program go on
         int aborted = 0;
+        int notRun = 0;        ///< commands not run because an earlier command of theirs failed
+        int programsDone = 0;  ///< programs that ended executed, with warnings or not
+        int programsWithWarnings = 0;
+        int programsFailed = 0;
+
+        /// Failed commands that ended their program: these make the run fail.
+        [[nodiscard]] int failedForGood() const { return failed - ignored; }
+        /// Programs that did not end done or failed (not reached, aborted, stopped).
+        [[nodiscard]] int programsNotRun() const {
+            return programs - programsDone - programsFailed;
+        }
     };
 
     explicit RunReporter(bool json);

@@ -87,4 +87,16 @@ inline CommandMaker exec(const QString& path, std::optional<int> expected = std:
     };
 }
 
+inline CommandMaker deleteEntity(const QString& path) {
+    return [path](const QString& programId, int index) -> BaseCommand {
+        return CommandDelete(QString(), programId, index, FileSystemEntity::file(path), false);
+    };
+}
+/// The same command, marked to let its program go on when it fails.
+inline CommandMaker allowedToFail(const CommandMaker& maker) {
+    return [maker](const QString& programId, int index) -> BaseCommand {
+        return maker(programId, index).withContinuesOnFailure(true);
+    };
+}
+
 }  // namespace vantrel::test

@@ -26,10 +26,11 @@ struct Ran {
     QByteArray out;
     QByteArray err;
 
+    /// The lines of failed commands (those of programs and categories name no reason).
     [[nodiscard]] QList<QByteArray> failedLines() const {
         QList<QByteArray> lines;
         for (const QByteArray& line : out.split('\n')) {
-            if (line.startsWith("failed ")) lines << line;
+            if (line.startsWith("failed ") && line.contains(": ")) lines << line;
         }
         return lines;
     }
@@ -105,12 +106,12 @@ TEST_F(VantrelCliFileOperationsTest, storedAndScriptedCommandsGiveTheSameFiles) 
             "copy -s payload/setup.ini -d " + p + "/app",
             "copy -s payload/tree -d " + p + "/tree",
             "copy -s payload/tree -d " + p + "/app/",
-            "copy -s payload/setup.ini -d " + p + "/missing/",
             "makedir -p " + p + "/after",
         };
     };
+    // The copy into a missing folder fails and ends its program, so it comes last.
     write("scripts/setup.vts", (lines("sc").join('\n') + "\ncopy -s payload/" + unique + " -d \"" +
-                                workingFolder + "\"\n")
+                                workingFolder + "\"\ncopy -s payload/setup.ini -d sc/missing/\n")
                                    .toUtf8());
     {
         CatalogueWriter writer(dir.path());
@@ -118,7 +119,7 @@ TEST_F(VantrelCliFileOperationsTest, storedAndScriptedCommandsGiveTheSameFiles) 
             .program("p1", "c1", "Stored",
                      {makeDir("st/app"), copyPaths("payload/setup.ini", "st/app"),
                       copyPaths("payload/tree", "st/tree"), copyPaths("payload/tree", "st/app/"),
-                      copyPaths("payload/setup.ini", "st/missing/"), makeDir("st/after")})
+                      makeDir("st/after"), copyPaths("payload/setup.ini", "st/missing/")})
             .scriptProgram("p2", "c1", "Scripted", "scripts/setup.vts");
     }
 
@@ -147,13 +148,15 @@ TEST_F(VantrelCliFileOperationsTest, aNulInAStoredPathOrArgumentFailsItsCommandO
     const QString cut = QStringLiteral("install/keep") + QChar(0) + QStringLiteral(".tmp");
     CatalogueWriter(dir.path())
         .category("c1", "Tools")
+        // Both refusals are allowed to fail, so the run reaches every command.
         .program("p1", "c1", "Cut",
-                 {deletePath(cut), execWith("install/keep", {"--a", cut}), makeDir("after")});
+                 {allowedToFail(deletePath(cut)),
+                  allowedToFail(execWith("install/keep", {"--a", cut})), makeDir("after")});
 
     const Ran text = runCli(dir.path(), {"install", "--all"});
     const Ran json = runCli(dir.path(), {"install", "--all", "--json"});
 
-    EXPECT_EQ(text.exitCode, 1) << text.shown();
+    EXPECT_EQ(text.exitCode, 0) << text.shown();
     EXPECT_EQ(text.failedLines().size(), 2) << text.shown();
     for (const QByteArray& line : text.failedLines()) {
         EXPECT_TRUE(line.contains("install/keep\\0.tmp holds a NUL character")) << text.shown();
@@ -161,7 +164,9 @@ TEST_F(VantrelCliFileOperationsTest, aNulInAStoredPathOrArgumentFailsItsCommandO
     QList<QJsonObject> reasons;
     for (const QByteArray& line : json.out.split('\n')) {
         const QJsonObject event = QJsonDocument::fromJson(line).object();
-        if (event["state"] == "failed") reasons << event["reason"].toObject();
+        if (event["node"] == "command" && event["state"] == "failed") {
+            reasons << event["reason"].toObject();
+        }
     }
     ASSERT_EQ(reasons.size(), 2) << json.shown();
     EXPECT_EQ(reasons[0], (QJsonObject{{"failure", "refused"},
@@ -200,9 +205,12 @@ TEST_F(VantrelCliFileOperationsTest, aPermissionTheSystemDeniesFailsTheCommandAn
     write("locked/present.txt", "stays");
     CatalogueWriter(dir.path())
         .category("c1", "Tools")
+        // Each denied step is allowed to fail, so that every one of them is tried.
         .program("p1", "c1", "Denied",
-                 {copyPaths("payload/a.txt", "locked"), deletePath("locked/present.txt"),
-                  makeDir("locked/sub"), copyPaths("payload/a.txt", "open/"), makeDir("after")})
+                 {allowedToFail(copyPaths("payload/a.txt", "locked")),
+                  allowedToFail(deletePath("locked/present.txt")),
+                  allowedToFail(makeDir("locked/sub")), copyPaths("payload/a.txt", "open/"),
+                  makeDir("after")})
         .program("p2", "c1", "Next", {makeDir("next")});
     QDir().mkpath(path("open"));
     // Everything but "locked" belongs to the user the run is made as.
@@ -221,7 +229,7 @@ TEST_F(VantrelCliFileOperationsTest, aPermissionTheSystemDeniesFailsTheCommandAn
         runCli(dir.path(), {"install", "--all"},
                {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--reset-env"});
 
-    EXPECT_EQ(ran.exitCode, 1) << ran.shown();
+    EXPECT_EQ(ran.exitCode, 0) << ran.shown();
     const QList<QByteArray> failed = ran.failedLines();
     ASSERT_EQ(failed.size(), 3) << ran.shown();
     EXPECT_TRUE(failed[0].contains("cannot write")) << ran.shown();

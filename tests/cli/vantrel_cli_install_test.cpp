@@ -186,7 +186,7 @@ TEST_F(VantrelCliInstallTest, listShowsTheCatalogueAsTheFeedDoesInTextAndJson) {
     EXPECT_TRUE(tools[2].toObject()["error"].toString().contains("line 2"));
 }
 
-TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
+TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCodeAndItsProgram) {
     write(QStringLiteral("payload/readme.txt"), "hello");
     write(QStringLiteral("payload/tool.bin"), "tool");
     // A path is taken as a folder when one is there as the catalogue is read.
@@ -208,26 +208,30 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     EXPECT_EQ(QFile(path("out/readme.txt")).size(), 5);
     EXPECT_EQ(QFile(path("out/tool-copy.bin")).size(), 4);
     EXPECT_TRUE(exists("made"));
-    EXPECT_TRUE(exists("after"));
+    // The failed installer ends its program: the step after it does not run.
+    EXPECT_FALSE(exists("after"));
     const QList<QByteArray> lines = text.lines();
     QByteArray failedLine;
     for (const QByteArray& line : lines) {
-        if (line.startsWith("failed")) failedLine = line;
+        if (line.startsWith("failed") && line.contains(" / 1 exec ")) failedLine = line;
     }
     EXPECT_TRUE(failedLine.contains("Tools / Setup / 1 exec " + failing.toUtf8())) << show(text);
     EXPECT_TRUE(failedLine.contains("exit code 3, expected 0")) << show(text);
     EXPECT_EQ(lines.first(), "executing Tools");
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines.at(lines.size() - 2),
-              "Summary: 2 programs in 1 category, 5 commands: 4 executed, 1 failed, 0 aborted");
+              "Summary: 2 programs in 1 category, 5 commands: programs 1 done, 1 failed, 0 not "
+              "run; commands 3 executed, 1 failed, 1 not run, 0 aborted");
     EXPECT_TRUE(
         lines.last().startsWith("Report: " + QDir::toNativeSeparators(path("reports/")).toUtf8()))
         << show(text);
-    // Ends are told after the ends of what they hold.
-    const qsizetype lastCommand = lines.indexOf("executed  Tools / Setup / 2 makedir after");
-    const qsizetype program = lines.indexOf("executed  Tools / Setup");
-    const qsizetype category = lines.indexOf("executed  Tools");
+    // Ends are told after the ends of what they hold; the program and its category failed.
+    const qsizetype lastCommand = lines.indexOf(
+        "notRun    Tools / Setup / 2 makedir after: an earlier command of this program failed");
+    const qsizetype program = lines.indexOf("failed    Tools / Setup");
+    const qsizetype category = lines.indexOf("failed    Tools");
     EXPECT_TRUE(lastCommand >= 0 && lastCommand < program && program < category) << show(text);
+    EXPECT_TRUE(lines.contains("executed  Tools / Files")) << show(text);
 
     QFile::remove(path("out/readme.txt"));
     QFile::remove(path("out/tool-copy.bin"));
@@ -237,12 +241,20 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
     const QList<QJsonObject> events = json.objects();
     ASSERT_FALSE(events.isEmpty());
     QJsonObject failed;
+    QJsonObject notRun;
+    QJsonObject setup;
     int commandEvents = 0;
     for (const QJsonObject& event : events) {
         if (event["node"] == "command") ++commandEvents;
-        if (event["state"] == "failed") failed = event;
+        if (event["node"] == "command" && event["state"] == "failed") failed = event;
+        if (event["state"] == "notRun") notRun = event;
+        if (event["node"] == "program" && event["program"] == "Setup") setup = event;
     }
-    EXPECT_EQ(commandEvents, 10);  // five commands, each started and ended
+    EXPECT_EQ(commandEvents, 9);  // four commands started and ended, one not run
+    EXPECT_EQ(notRun["position"].toInt(), 2);
+    EXPECT_EQ(notRun["reason"].toString(), "an earlier command of this program failed");
+    EXPECT_EQ(setup["state"].toString(), "failed");
+    EXPECT_FALSE(failed["ignored"].toBool(true));
     EXPECT_EQ(failed["category"].toString(), "Tools");
     EXPECT_EQ(failed["program"].toString(), "Setup");
     EXPECT_EQ(failed["position"].toInt(), 1);
@@ -255,19 +267,98 @@ TEST_F(VantrelCliInstallTest, installAllCopiesRunsAndReportsTheFailedExitCode) {
                                     {"categories", 1},
                                     {"programs", 2},
                                     {"commands", 5},
-                                    {"executed", 4},
+                                    {"programsDone", 1},
+                                    {"programsWithWarnings", 0},
+                                    {"programsFailed", 1},
+                                    {"programsNotRun", 0},
+                                    {"executed", 3},
                                     {"failed", 1},
+                                    {"ignored", 0},
+                                    {"notRun", 1},
                                     {"aborted", 0},
                                     {"restartNeeded", false},
                                     {"exitCode", 1}}));
+}
+
+TEST_F(VantrelCliInstallTest, aFailedBackUpKeepsTheOriginalAndTheNextProgramRuns) {
+    write(QStringLiteral("settings.ini"), "precious");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        // The back-up cannot be written (its folder is missing), so the delete must not run.
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Reset settings"),
+                 {copyFile(QStringLiteral("settings.ini"),
+                           FileSystemEntity::file(QStringLiteral("no such folder/settings.ini"))),
+                  deleteEntity(QStringLiteral("settings.ini"))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Next"),
+                 {makeDir(QStringLiteral("next ran"))});
+
+    const Finished text = run({"install", "--all"});
+
+    EXPECT_EQ(text.exitCode, 1) << show(text);
+    QFile original(path("settings.ini"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << show(text);
+    EXPECT_EQ(original.readAll(), "precious");
+    EXPECT_TRUE(exists("next ran"));
+    EXPECT_TRUE(text.lines().contains("failed    Tools / Reset settings")) << show(text);
+    EXPECT_TRUE(text.lines().contains("executed  Tools / Next")) << show(text);
+}
+
+TEST_F(VantrelCliInstallTest, aStepAllowedToFailLetsItsProgramGoOnAndTheRunSucceed) {
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Editor"),
+                 {allowedToFail(deleteEntity(QStringLiteral("old version.txt"))),
+                  makeDir(QStringLiteral("installed"))});
+
+    const Finished text = run({"install", "--all"});
+
+    EXPECT_EQ(text.exitCode, 0) << show(text);
+    EXPECT_TRUE(exists("installed"));
+    const QList<QByteArray> lines = text.lines();
+    EXPECT_TRUE(lines.contains("failed    Tools / Editor / 1 delete \"old version.txt\": not "
+                               "found: old version.txt (allowed to fail: the program goes on)"))
+        << show(text);
+    EXPECT_TRUE(lines.contains("executed  Tools / Editor (with 1 allowed failure)")) << show(text);
+    EXPECT_TRUE(lines.contains("executed  Tools")) << show(text);
+
+    QDir(path("installed")).removeRecursively();
+    const Finished json = run({"install", "--all", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << show(json);
+    QJsonObject failed;
+    QJsonObject program;
+    for (const QJsonObject& event : json.objects()) {
+        if (event["node"] == "command" && event["state"] == "failed") failed = event;
+        if (event["node"] == "program" && event["state"] == "executed") program = event;
+    }
+    EXPECT_TRUE(failed["ignored"].toBool()) << show(json);
+    EXPECT_EQ(program["warnings"].toInt(), 1) << show(json);
+    const QJsonObject summary = json.objects().last();
+    EXPECT_EQ(summary["ignored"].toInt(), 1);
+    EXPECT_EQ(summary["programsWithWarnings"].toInt(), 1);
+    EXPECT_EQ(summary["exitCode"].toInt(), 0);
+
+    QFile reportFile(summary["report"].toString());
+    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly)) << show(json);
+    const QJsonObject report = QJsonDocument::fromJson(reportFile.readAll()).object();
+    const QJsonObject reported = report["categories"][0]["programs"][0].toObject();
+    EXPECT_EQ(reported["state"].toString(), "executed");
+    EXPECT_EQ(reported["warnings"].toInt(), 1);
+    EXPECT_TRUE(reported["commands"][0]["ignored"].toBool());
+    EXPECT_EQ(reported["commands"][1]["state"].toString(), "executed");
 }
 
 TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
     const QString passing = script(QStringLiteral("pass"), "exit 0\n", "exit /b 0\r\n");
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        // Each failure ends its program, so each broken step is in a program of its own, at
+        // the position it had.
         .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Broken"),
-                 {exec(QStringLiteral("missing-setup.exe")), exec(passing, 3010),
+                 {exec(QStringLiteral("missing-setup.exe"))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Broken"),
+                 {makeDir(QStringLiteral("first")), exec(passing, 3010)})
+        .program(QStringLiteral("p3"), QStringLiteral("c1"), QStringLiteral("Broken"),
+                 {makeDir(QStringLiteral("second")), makeDir(QStringLiteral("third")),
                   copyFile(QStringLiteral("payload/none.txt"),
                            FileSystemEntity::file(QStringLiteral("copy.txt")))});
 
@@ -275,7 +366,7 @@ TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
     EXPECT_EQ(text.exitCode, 1) << show(text);
     QList<QByteArray> failed;
     for (const QByteArray& line : text.lines()) {
-        if (line.startsWith("failed")) failed << line;
+        if (line.startsWith("failed") && line.contains(" / Broken / ")) failed << line;
     }
     EXPECT_EQ(failed, (QList<QByteArray>{
                           "failed    Tools / Broken / 1 exec missing-setup.exe: not found: "
@@ -290,7 +381,9 @@ TEST_F(VantrelCliInstallTest, eachFailedCommandSaysWhy) {
     const Finished json = run({"install", "--all", "--json"});
     QList<QJsonObject> reasons;
     for (const QJsonObject& event : json.objects()) {
-        if (event["state"] == "failed") reasons << event["reason"].toObject();
+        if (event["node"] == "command" && event["state"] == "failed") {
+            reasons << event["reason"].toObject();
+        }
     }
     EXPECT_EQ(reasons, (QList<QJsonObject>{
                            {{"failure", "fileNotFound"}, {"path", "missing-setup.exe"}},
@@ -588,8 +681,8 @@ TEST_F(VantrelCliInterruptTest, anInterruptAbortsAfterTheProgramUnderWay) {
         }
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines.at(lines.size() - 2),
-                  "Summary: 3 programs in 2 categories, 5 commands: 2 executed, "
-                  "0 failed, 3 aborted");
+                  "Summary: 3 programs in 2 categories, 5 commands: programs 1 done, 0 failed, "
+                  "2 not run; commands 2 executed, 0 failed, 0 not run, 3 aborted");
         // The report tells the same.
         const QString report = QString::fromUtf8(lines.last().mid(int(strlen("Report: "))));
         QFile reportFile(report);

@@ -114,9 +114,15 @@ TEST_F(VantrelCliReportTest, aFailedCommandsOutputIsPrintedAndEverythingIsInTheR
                                                         {"commands", 2},
                                                         {"executed", 1},
                                                         {"failed", 1},
+                                                        {"ignored", 0},
                                                         {"aborted", 0},
                                                         {"notRun", 0},
-                                                        {"restartNeeded", 0}}));
+                                                        {"notReached", 0},
+                                                        {"restartNeeded", 0},
+                                                        {"programsDone", 0},
+                                                        {"programsWithWarnings", 0},
+                                                        {"programsFailed", 1},
+                                                        {"programsNotRun", 0}}));
     const QJsonObject category = report["categories"][0].toObject();
     EXPECT_EQ(category["name"].toString(), "Tools & more");
     const QJsonObject failed = category["programs"][0]["commands"][1].toObject();
@@ -136,7 +142,7 @@ TEST_F(VantrelCliReportTest, aFailedCommandsOutputIsPrintedAndEverythingIsInTheR
     EXPECT_EQ(json.exitCode, 1) << show(json);
     QJsonObject failedEvent;
     for (const QJsonObject& event : json.objects()) {
-        if (event["state"] == "failed") failedEvent = event;
+        if (event["node"] == "command" && event["state"] == "failed") failedEvent = event;
     }
     EXPECT_EQ(failedEvent["output"].toString(), "fetching <parts>\nerror: no space\n");
     const QJsonObject summary = json.objects().last();
@@ -165,7 +171,7 @@ TEST_F(VantrelCliReportTest, aRunEndedByAnErrorOrThatCouldNotStartLeavesAReportS
     EXPECT_EQ(errorReport["outcome"].toString(), "error") << show(error);
     EXPECT_TRUE(errorReport["error"].toString().contains("not-a-program.sh"));
     EXPECT_EQ(errorReport["totals"].toObject()["executed"].toInt(), 1);
-    EXPECT_EQ(errorReport["totals"].toObject()["notRun"].toInt(), 1);
+    EXPECT_EQ(errorReport["totals"].toObject()["notReached"].toInt(), 1);
     EXPECT_TRUE(readText(path("out/e.html")).contains("not-a-program.sh"));
     EXPECT_TRUE(error.out.contains(QDir::toNativeSeparators(path("out/e.json")).toUtf8()))
         << show(error);

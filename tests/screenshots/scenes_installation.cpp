@@ -1,8 +1,9 @@
 // The installation page in both languages and at the smallest window size: mid-run (running,
 // done, failed with its reason), paused (the held command with its program and category),
 // after an abort, stopped by an error, when it could not start, at the countdown after a
-// normal end, a failed command's output unfolded with the report that run wrote, and a
-// finished run that needs a restart.
+// normal end, a failed command's output unfolded with the report that run wrote, the outcomes
+// of a run with a failed program and an allowed failure, and a finished run that needs a
+// restart.
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -106,6 +107,12 @@ public:
             vantrel::blockingWait(
                 c.read(vantrel::commandDataSourceProvider)->replaceCommandsOfProgram(id, commands));
         }
+    }
+    /// Replaces the stored commands of a program.
+    void commands(const QString& programId, const QList<BaseCommand>& commands) {
+        vantrel::blockingWait(m_harness.container()
+                                  .read(vantrel::commandDataSourceProvider)
+                                  ->replaceCommandsOfProgram(programId, commands));
     }
     void script(const QString& programId, const QString& path) {
         vantrel::blockingWait(
@@ -289,6 +296,35 @@ bool renderFailedOutput(const QDir& out, const Locale& locale, const QString& su
     return ok && scene.saveReport(QStringLiteral("failed"));
 }
 
+/// The end of a run in which a driver's installer failed (its next step not run), an old
+/// version's removal failed where that is allowed, and the rest succeeded: the full bar in the
+/// failure colour, the program states, and the report.
+bool renderOutcomes(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
+    Scene scene(out, locale, suffix, size);
+    fillCatalogue(scene);
+    scene.commands(QStringLiteral("driver"),
+                   {vantrel::CommandExecute("", "driver", 0,
+                                            FileSystemEntity::file(QDir::toNativeSeparators(
+                                                QStringLiteral("installers/driver/install.sh"))),
+                                            std::nullopt, {}),
+                    vantrel::CommandMakeDir("", "driver", 1,
+                                            FileSystemEntity::directory(QStringLiteral("spool")))});
+    vantrel::CommandDelete removeOld(
+        "", "cleanup", 0,
+        FileSystemEntity::file(QDir::toNativeSeparators(QStringLiteral("programs/old editor"))),
+        false);
+    removeOld.setContinuesOnFailure(true);
+    scene.program(QStringLiteral("cleanup"), QStringLiteral("office"),
+                  QStringLiteral("Remove the old editor"),
+                  {removeOld, vantrel::CommandMakeDir(
+                                  "", "cleanup", 1,
+                                  FileSystemEntity::directory(QStringLiteral("programs/new")))});
+    scene.open({QStringLiteral("editor"), QStringLiteral("driver"), QStringLiteral("cleanup")});
+    bool ok = scene.waitFor([&] { return scene.shown("endedWithTroubleBar"); }, "the end");
+    ok = ok && scene.save(QStringLiteral("outcomes"));
+    return ok && scene.saveReport(QStringLiteral("outcomes"));
+}
+
 /// A clean run whose installer asked for a restart: the finished page with "Open report".
 bool renderRestartNeeded(const QDir& out, const Locale& locale, const QString& suffix, QSize size) {
     Scene scene(out, locale, suffix, size);
@@ -354,6 +390,7 @@ bool renderInstallation(const QDir& out) {
         ok = renderRunAndAbort(out, v.locale, v.suffix, v.size) && ok;
         ok = renderEnd(out, v.locale, v.suffix, v.size) && ok;
         ok = renderFailedOutput(out, v.locale, v.suffix, v.size) && ok;
+        ok = renderOutcomes(out, v.locale, v.suffix, v.size) && ok;
         ok = renderRestartNeeded(out, v.locale, v.suffix, v.size) && ok;
         ok = renderStopped(out, v.locale, v.suffix, v.size) && ok;
         ok = renderNotStarted(out, v.locale, v.suffix, v.size) && ok;

@@ -66,6 +66,8 @@ QtObject {
     readonly property color stateExecuting: "#0e700e"
     readonly property color stateExecuted: "#1a1a1a"
     readonly property color stateFailed: "#a33f06"
+    /// A failure that was allowed, a program that had one, and commands not run after a failure.
+    readonly property color stateWarning: "#5c5a58"
     readonly property color statePaused: "#323130"
     readonly property color stateAborted: "#b3202c"
     readonly property color stateStopped: "#a4262c"

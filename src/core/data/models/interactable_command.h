@@ -27,6 +27,12 @@ public:
     bool restartNeeded = false;
     /// How long the command took, in milliseconds; -1 while it has not run.
     qint64 durationMs = -1;
+
+    /// Whether the command failed but lets its program go on: its failure is shown and
+    /// reported, and counts as a warning of its program rather than a failure.
+    [[nodiscard]] bool failureIgnored() const {
+        return executionState == ExecutionState::failed && command.continuesOnFailure();
+    }
 };
 
 using InteractableCommandPtr = std::shared_ptr<InteractableCommand>;

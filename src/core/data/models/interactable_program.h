@@ -22,6 +22,13 @@ public:
     /// Why the commands could not be read (a script that does not parse: file, line and
     /// what is wrong); empty when they were read.
     QString commandsError;
+
+    /// How many of its commands failed without ending it (InteractableCommand::failureIgnored).
+    [[nodiscard]] int warnings() const {
+        int count = 0;
+        for (const InteractableCommandPtr& node : commands) count += node->failureIgnored();
+        return count;
+    }
 };
 
 using InteractableProgramPtr = std::shared_ptr<InteractableProgram>;

@@ -28,6 +28,7 @@ RunTotals RunTotals::of(const FeedTree& tree) {
         totals.programs += int(category->programs.size());
         for (const InteractableProgramPtr& program : category->programs) {
             totals.commands += int(program->commands.size());
+            int ignored = 0;
             for (const InteractableCommandPtr& command : program->commands) {
                 switch (command->executionState) {
                     case ExecutionState::executed:
@@ -35,17 +36,34 @@ RunTotals RunTotals::of(const FeedTree& tree) {
                         break;
                     case ExecutionState::failed:
                         ++totals.failed;
+                        ignored += command->failureIgnored();
                         break;
                     case ExecutionState::aborted:
                         ++totals.aborted;
                         break;
-                    case ExecutionState::idle:
+                    case ExecutionState::notRun:
                         ++totals.notRun;
+                        break;
+                    case ExecutionState::idle:
+                        ++totals.notReached;
                         break;
                     default:
                         break;
                 }
                 if (command->restartNeeded) ++totals.restartNeeded;
+            }
+            totals.ignored += ignored;
+            switch (program->executionState) {
+                case ExecutionState::executed:
+                    ++totals.programsDone;
+                    totals.programsWithWarnings += ignored > 0;
+                    break;
+                case ExecutionState::failed:
+                    ++totals.programsFailed;
+                    break;
+                default:
+                    ++totals.programsNotRun;
+                    break;
             }
         }
     }

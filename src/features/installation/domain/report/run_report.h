@@ -27,10 +27,19 @@ struct RunTotals {
     int programs = 0;
     int commands = 0;
     int executed = 0;
-    int failed = 0;
+    int failed = 0;   ///< every failed command, those allowed to fail included
+    int ignored = 0;  ///< failed commands that let their program go on
     int aborted = 0;
-    int notRun = 0;  ///< commands still idle (never reached)
+    int notRun = 0;      ///< commands not run because an earlier command of their program failed
+    int notReached = 0;  ///< commands still idle (never reached, as after an abort)
     int restartNeeded = 0;
+    int programsDone = 0;          ///< programs that ended executed (with warnings or not)
+    int programsWithWarnings = 0;  ///< of those, the ones with allowed failures
+    int programsFailed = 0;
+    int programsNotRun = 0;  ///< programs that did not end: never reached, aborted, stopped
+
+    /// Failed commands that ended their program.
+    [[nodiscard]] int failedForGood() const { return failed - ignored; }
 
     [[nodiscard]] static RunTotals of(const FeedTree& tree);
 };

@@ -17,6 +17,7 @@ constexpr char kStyle[] =
     "td,th{border:1px solid #e1dfdd;padding:4px 8px;text-align:left;vertical-align:top}"
     "th{background:#f3f2f1}.executed{color:#107c10}.failed{color:#ca5010;font-weight:600}"
     ".aborted{color:#d13438}.idle{color:#605e5c}.executing,.paused{color:#323130}"
+    ".notRun,.warning{color:#605e5c}.ignored{color:#8a6100;font-weight:600}"
     ".banner{padding:8px 12px;border-radius:4px;margin:8px 0}"
     ".bad{background:#fde7e9;color:#a4262c}.good{background:#dff6dd;color:#107c10}"
     ".restart{background:#fff4ce;color:#7a5d00}"
@@ -61,22 +62,19 @@ public:
     }
     /// A state as a coloured span, made once per state and reused.
     HtmlPage& state(ExecutionState value) {
-        QByteArray& made = m_states[int(value)];
-        if (made.isEmpty()) {
-            const QString shown =
-                value == ExecutionState::idle
-                    ? (m_texts.label ? m_texts.label(QStringLiteral("report.notRun"), {})
-                                     : QStringLiteral("not run"))
-                    : (m_texts.label
-                           ? m_texts.label(
-                                 QStringLiteral("executionState.") + executionStateName(value), {})
-                           : executionStateName(value));
-            made = "<span class=\"" + executionStateName(value).toUtf8() + "\">";
-            appendHtmlEscaped(made, shown);
-            made += "</span>";
+        return shownState(int(value), executionStateName(value));
+    }
+    /// The state of a command: "failed, allowed" for a failure that let its program go on.
+    HtmlPage& state(const InteractableCommand& command) {
+        if (command.failureIgnored()) return shownState(kIgnored, QStringLiteral("failedIgnored"));
+        return state(command.executionState);
+    }
+    /// The state of a program: "done, with warnings" when it had allowed failures.
+    HtmlPage& state(const InteractableProgram& program) {
+        if (program.executionState == ExecutionState::executed && program.warnings() > 0) {
+            return shownState(kWarnings, QStringLiteral("executedWithWarnings"));
         }
-        appendBytes(m_out, made);
-        return *this;
+        return state(program.executionState);
     }
     /// A label escaped once, for texts every command repeats.
     [[nodiscard]] QByteArray escapedLabel(const char* key) const {
@@ -87,16 +85,39 @@ public:
     QByteArray take() { return std::move(m_out); }
 
 private:
+    static constexpr int kIgnored = 14;
+    static constexpr int kWarnings = 15;
+
+    HtmlPage& shownState(int slot, const QString& name) {
+        QByteArray& made = m_states[slot];
+        if (made.isEmpty()) {
+            // A command never reached reads "not reached"; the others their state's text.
+            const QString key = name == QLatin1String("idle")
+                                    ? QStringLiteral("report.notReached")
+                                    : QStringLiteral("executionState.") + name;
+            const QString shown = m_texts.label ? m_texts.label(key, {}) : name;
+            const QString cssClass = slot == kIgnored    ? QStringLiteral("ignored")
+                                     : slot == kWarnings ? QStringLiteral("warning")
+                                                         : name;
+            made = "<span class=\"" + cssClass.toUtf8() + "\">";
+            appendHtmlEscaped(made, shown);
+            made += "</span>";
+        }
+        appendBytes(m_out, made);
+        return *this;
+    }
+
     const RunReportTexts& m_texts;
     QByteArray m_out;
     QByteArray m_states[16];
 };
 
 const char* outcomeKeyOf(const RunReport& report, const RunTotals& totals, bool& bad) {
-    bad = totals.failed > 0;
+    bad = totals.failedForGood() > 0;
     switch (report.outcome) {
         case RunOutcome::completed:
-            return totals.failed > 0 ? "outcomeFailures" : "outcomeCompleted";
+            if (totals.failedForGood() > 0) return "outcomeFailures";
+            return totals.ignored > 0 ? "outcomeAllowedFailures" : "outcomeCompleted";
         case RunOutcome::aborted:
             bad = true;
             return "outcomeAborted";
@@ -124,11 +145,17 @@ void writeFacts(HtmlPage& page, const RunReport& report, const RunTotals& totals
     page.raw("</table>\n<table id=\"totals\">\n");
     row("categories").number(totals.categories).raw("</td></tr>\n");
     row("programs").number(totals.programs).raw("</td></tr>\n");
+    row("programsDone").number(totals.programsDone).raw("</td></tr>\n");
+    row("programsWithWarnings").number(totals.programsWithWarnings).raw("</td></tr>\n");
+    row("programsFailed").number(totals.programsFailed).raw("</td></tr>\n");
+    row("programsNotRun").number(totals.programsNotRun).raw("</td></tr>\n");
     row("commands").number(totals.commands).raw("</td></tr>\n");
     row("executed").number(totals.executed).raw("</td></tr>\n");
     row("failed").number(totals.failed).raw("</td></tr>\n");
+    row("ignored").number(totals.ignored).raw("</td></tr>\n");
     row("aborted").number(totals.aborted).raw("</td></tr>\n");
     row("notRun").number(totals.notRun).raw("</td></tr>\n");
+    row("notReached").number(totals.notReached).raw("</td></tr>\n");
     page.raw("</table>\n");
 }
 
@@ -187,7 +214,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
             page.raw("<h3>")
                 .text(program->program.name())
                 .raw(" (")
-                .state(program->executionState)
+                .state(*program)
                 .raw(", ")
                 .duration(programDuration(*program))
                 .raw(")</h3>\n");
@@ -202,7 +229,14 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                 page.raw("<tr><td>").number(i + 1).raw("</td><td><code>").text(line).raw("</code>");
                 const QString failure = failureOf(command, texts);
                 if (!failure.isEmpty()) {
-                    page.raw("<div class=\"failed\">").text(failure).raw("</div>");
+                    if (command.failureIgnored()) {
+                        page.raw("<div class=\"ignored\">");
+                    } else if (command.executionState == ExecutionState::notRun) {
+                        page.raw("<div class=\"notRun\">");
+                    } else {
+                        page.raw("<div class=\"failed\">");
+                    }
+                    page.text(failure).raw("</div>");
                 }
                 if (command.restartNeeded) page.raw(commandRestart);
                 if (!command.output.isEmpty()) {
@@ -218,7 +252,7 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                         .raw("</pre></details>");
                 }
                 page.raw("</td><td>")
-                    .state(command.executionState)
+                    .state(command)
                     .raw("</td><td>")
                     .duration(command.durationMs)
                     .raw("</td></tr>\n");

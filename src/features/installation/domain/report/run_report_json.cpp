@@ -107,6 +107,10 @@ void appendCommandJson(QByteArray& out, const InteractableCommand& command, qsiz
     } else {
         appendLiteral(out, "null");
     }
+    // A failed command says whether its failure was allowed (its program went on).
+    if (command.executionState == ExecutionState::failed) {
+        object.boolean("ignored", command.command.continuesOnFailure());
+    }
     object.string("output", command.output).boolean("restartNeeded", command.restartNeeded);
     object.close();
 }
@@ -120,7 +124,7 @@ QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
     out.reserve(4096 + qsizetype(totals.commands) * 512);
     JsonObject root(out);
     root.string("report", u"vantrel-installation")
-        .number("formatVersion", 1)
+        .number("formatVersion", 2)
         .string("startedAt", timeText(report.startedAt))
         .string("endedAt", timeText(report.endedAt))
         .number("durationMs", report.startedAt.msecsTo(report.endedAt))
@@ -137,9 +141,15 @@ QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
         .number("commands", totals.commands)
         .number("executed", totals.executed)
         .number("failed", totals.failed)
+        .number("ignored", totals.ignored)
         .number("aborted", totals.aborted)
         .number("notRun", totals.notRun)
+        .number("notReached", totals.notReached)
         .number("restartNeeded", totals.restartNeeded)
+        .number("programsDone", totals.programsDone)
+        .number("programsWithWarnings", totals.programsWithWarnings)
+        .number("programsFailed", totals.programsFailed)
+        .number("programsNotRun", totals.programsNotRun)
         .close();
     root.key("categories");
     appendLiteral(out, "[");
@@ -162,6 +172,7 @@ QByteArray runReportJson(const RunReport& report, const RunReportTexts& texts) {
             JsonObject programObject(out);
             programObject.string("name", program->program.name())
                 .string("state", executionStateName(program->executionState))
+                .number("warnings", program->warnings())
                 .number("durationMs", programDuration(*program))
                 .stringOrNull("commandsError", program->commandsError);
             programObject.key("commands");

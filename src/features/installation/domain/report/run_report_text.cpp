@@ -68,6 +68,10 @@ void commandLine(const BaseCommand& command, QString& line) {
 }
 
 QString failureOf(const InteractableCommand& command, const RunReportTexts& texts) {
+    if (command.executionState == ExecutionState::notRun) {
+        const QString key = QStringLiteral("installFailure.earlierCommandFailed");
+        return texts.label ? texts.label(key, {}) : key;
+    }
     if (command.executionState != ExecutionState::failed || !command.failure) return QString();
     return texts.failure ? texts.failure(*command.failure) : command.failure->toString();
 }

@@ -21,7 +21,8 @@ namespace report_text {
 /// on, paths as stored, quoted where they hold a space or a quote. `line` is the caller's, so
 /// that thousands of commands reuse one buffer.
 void commandLine(const BaseCommand& command, QString& line);
-/// The failure of a failed command in the report's language; empty for any other.
+/// The failure of a failed command in the report's language, and why a command that was not
+/// run after an earlier failure of its program was not; empty for any other.
 [[nodiscard]] QString failureOf(const InteractableCommand& command, const RunReportTexts& texts);
 /// Appends value in decimal, with no text made on the way.
 void appendNumber(QByteArray& out, qint64 value);

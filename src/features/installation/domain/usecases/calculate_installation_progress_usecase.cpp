@@ -7,17 +7,16 @@ CalculateInstallationProgressUsecase::CalculateInstallationProgressUsecase(FeedT
 
 double CalculateInstallationProgressUsecase::call() const {
     qsizetype total = 0;
-    qsizetype executed = 0;
+    qsizetype finished = 0;
     for (const auto& category : m_tree) {
         for (const auto& program : category->programs) {
             for (const auto& command : program->commands) {
                 ++total;
-                if (command->executionState == ExecutionState::executed) ++executed;
+                if (isFinished(command->executionState)) ++finished;
             }
         }
     }
-    if (total == 0) return 0.0;
-    return static_cast<double>(executed) / static_cast<double>(total) * 100.0;
+    return percent(finished, total);
 }
 
 }  // namespace vantrel

@@ -15,10 +15,24 @@ using Sink = Stream<FeedTree>::Sink;
 /// not be drawn, and pause, abort and interrupts would wait for the run's end.
 constexpr qint64 kLongestStretchMs = 100;
 
-void markExecutedIfLast(InteractableCategory& category, InteractableProgram& program,
-                        bool lastProgram) {
-    program.executionState = ExecutionState::executed;
-    if (lastProgram) category.executionState = ExecutionState::executed;
+/// Ends a program that ran to its end or to its first failed command: failed when a command
+/// that does not let its program go on failed, executed otherwise. The category ends with its
+/// last program, failed when any of its programs failed.
+void finishProgram(InteractableCategory& category, InteractableProgram& program, bool failed,
+                   bool& categoryFailed, bool lastProgram) {
+    program.executionState = failed ? ExecutionState::failed : ExecutionState::executed;
+    categoryFailed = categoryFailed || failed;
+    if (lastProgram) {
+        category.executionState =
+            categoryFailed ? ExecutionState::failed : ExecutionState::executed;
+    }
+}
+
+/// After a failed command that ends its program: the commands after it are not run.
+void markRestNotRun(InteractableProgram& program, qsizetype failedAt) {
+    for (qsizetype rest = failedAt + 1; rest < program.commands.size(); ++rest) {
+        program.commands.at(rest)->executionState = ExecutionState::notRun;
+    }
 }
 
 QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree tree, Sink sink) {
@@ -41,6 +55,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                 break;
             }
             const qsizetype programCount = category->programs.size();
+            bool categoryFailed = false;
             for (qsizetype p = 0; p < programCount; ++p) {
                 const InteractableProgramPtr& program = category->programs.at(p);
                 const bool lastProgram = p == programCount - 1;
@@ -54,7 +69,7 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                 }
                 program->executionState = ExecutionState::executing;
                 if (program->commands.isEmpty()) {
-                    markExecutedIfLast(*category, *program, lastProgram);
+                    finishProgram(*category, *program, false, categoryFailed, lastProgram);
                     emitCopy();
                     if (!sink->isOpen()) co_return;
                     continue;
@@ -113,9 +128,17 @@ QCoro::Task<> run(std::shared_ptr<InstallProgramsUsecase::State> state, FeedTree
                         if (!sink->isOpen()) co_return;
                         break;
                     }
-                    if (c == commandCount - 1) markExecutedIfLast(*category, *program, lastProgram);
+                    // The first failed command ends its program, unless it lets it go on.
+                    const bool endsProgram =
+                        result.isFailure() && !command->command.continuesOnFailure();
+                    if (endsProgram) markRestNotRun(*program, c);
+                    if (endsProgram || c == commandCount - 1) {
+                        finishProgram(*category, *program, endsProgram, categoryFailed,
+                                      lastProgram);
+                    }
                     emitList();
                     if (!sink->isOpen()) co_return;
+                    if (endsProgram) break;
                     ++c;
                 }
             }

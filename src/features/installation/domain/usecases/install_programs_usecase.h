@@ -14,6 +14,11 @@ namespace vantrel {
 /// The installation run: walks a feed tree, hands each command to the coordinator, and
 /// publishes a snapshot of the tree after every step. Pause, resume and abort only change
 /// `status`, which the run reads before each category, program and command.
+///
+/// The first failed command of a program ends that program: its remaining commands end
+/// `notRun`, the program and its category end `failed`, and the run goes on with the next
+/// program. A command that continuesOnFailure() fails without ending its program, which then
+/// ends `executed` (with a warning, see InteractableProgram::warnings()).
 class InstallProgramsUsecase {
 public:
     static constexpr std::chrono::milliseconds kDefaultStepDelay{100};

@@ -121,7 +121,11 @@ bool InstallProgramsController::endedCleanly() const {
     for (const InteractableCategoryPtr& category : m_tree) {
         for (const InteractableProgramPtr& program : category->programs) {
             for (const InteractableCommandPtr& command : program->commands) {
-                if (command->executionState != ExecutionState::executed) return false;
+                // A failure that lets its program go on is a warning, not trouble.
+                if (command->executionState != ExecutionState::executed &&
+                    !command->failureIgnored()) {
+                    return false;
+                }
             }
         }
     }

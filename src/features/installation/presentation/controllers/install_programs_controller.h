@@ -70,7 +70,7 @@ public:
     /// has ended (or failed to start), and without a writer.
     [[nodiscard]] const std::optional<RunReportFiles>& reportFiles() const { return m_reportFiles; }
     /// Whether the run has ended with every command executed: not aborted, no error, no
-    /// failed command.
+    /// failed command except those that let their program go on.
     [[nodiscard]] bool endedCleanly() const;
     /// Whether a command of the run succeeded but asked for a restart of the machine.
     [[nodiscard]] bool restartNeeded() const;

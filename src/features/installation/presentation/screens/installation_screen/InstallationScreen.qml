@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Universal
 import QtQuick.Layouts
 import Vantrel
 
@@ -24,8 +25,14 @@ Page {
         const percent = String(Math.round(vm.progress));
         if (vm.errorText !== "")
             return Localization.text("installationStatusStopped");
+        if (vm.ended && vm.aborted)
+            return Localization.text("installationStatusAborted");
+        if (vm.ended && vm.failedPrograms > 0)
+            return Localization.plural("installationStatusFailedPrograms", vm.failedPrograms, [String(vm.failedPrograms)]);
+        if (vm.ended && vm.programsWithWarnings > 0)
+            return Localization.plural("installationStatusWarnings", vm.programsWithWarnings, [String(vm.programsWithWarnings)]);
         if (vm.ended)
-            return Localization.text(vm.aborted ? "installationStatusAborted" : "installationStatusFinished");
+            return Localization.text("installationStatusFinished");
         if (vm.aborted)
             return Localization.text("installationStatusAborted");
         return Localization.text(vm.paused ? "installationStatusPaused" : "installationStatusRunning", [percent]);
@@ -106,6 +113,9 @@ Page {
             from: 0
             to: 100
             value: page.viewModel.progress
+            // The bar says whether anything failed: the failure colour as soon as a program
+            // failed, green once a run without failures has ended.
+            Universal.accent: page.viewModel.anyFailed ? Theme.danger : page.viewModel.ended && !page.endedBadly ? Theme.success : Theme.accent
         }
 
         // A screen reader hears the state from this status bar as it changes. (A text element

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/navigation/router.h"
+#include "features/installation/domain/usecases/calculate_installation_progress_usecase.h"
 #include "features/installation/presentation/controllers/install_programs_controller.h"
 #include "features/installation/presentation/providers/controller_providers.h"
 
@@ -71,6 +72,28 @@ bool InstallationScreenViewModel::ended() const {
 
 bool InstallationScreenViewModel::endedWithTrouble() const {
     return ended() && m_controller && !m_controller->endedCleanly();
+}
+
+int InstallationScreenViewModel::failedPrograms() const {
+    if (!m_controller) return 0;
+    int count = 0;
+    for (const InteractableCategoryPtr& category : m_controller->tree()) {
+        for (const InteractableProgramPtr& program : category->programs) {
+            count += program->executionState == ExecutionState::failed;
+        }
+    }
+    return count;
+}
+
+int InstallationScreenViewModel::programsWithWarnings() const {
+    if (!m_controller) return 0;
+    int count = 0;
+    for (const InteractableCategoryPtr& category : m_controller->tree()) {
+        for (const InteractableProgramPtr& program : category->programs) {
+            count += program->executionState == ExecutionState::executed && program->warnings() > 0;
+        }
+    }
+    return count;
 }
 
 bool InstallationScreenViewModel::restartNeeded() const {
@@ -163,11 +186,12 @@ void InstallationScreenViewModel::showTreeState() {
 }
 
 void InstallationScreenViewModel::updateProgress() {
-    const int total = m_tree->commandCount();
-    const double progress =
-        total == 0 ? 0.0 : double(m_tree->executedCount()) * 100.0 / double(total);
-    if (progress != m_progress) {
+    const double progress = CalculateInstallationProgressUsecase::percent(m_tree->finishedCount(),
+                                                                          m_tree->commandCount());
+    const bool anyFailed = m_tree->failedCount() > 0;
+    if (progress != m_progress || anyFailed != m_anyFailed) {
         m_progress = progress;
+        m_anyFailed = anyFailed;
         Q_EMIT progressChanged();
     }
 }

@@ -24,8 +24,14 @@ class InstallationScreenViewModel : public vantrel::ProviderViewModel {
     /// The tree of the run: rows of categories, programs and commands, depth first (a list
     /// model).
     Q_PROPERTY(QObject* tree READ treeObject CONSTANT)
-    /// The percentage of executed commands, 0 to 100.
+    /// The percentage of commands the run has finished with (executed, failed, or not run
+    /// after an earlier failure of their program), 0 to 100: full when a run ends.
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    /// Whether a command failed and ended its program (the bar then takes the failure colour).
+    Q_PROPERTY(bool anyFailed READ anyFailed NOTIFY progressChanged)
+    /// Programs that ended failed, and those that ended with allowed failures only.
+    Q_PROPERTY(int failedPrograms READ failedPrograms NOTIFY stateChanged)
+    Q_PROPERTY(int programsWithWarnings READ programsWithWarnings NOTIFY stateChanged)
     Q_PROPERTY(bool paused READ paused NOTIFY stateChanged)
     Q_PROPERTY(bool aborted READ aborted NOTIFY stateChanged)
     /// Whether pause/resume and abort may be used: before the end, unless aborted.
@@ -57,6 +63,9 @@ public:
     [[nodiscard]] QObject* treeObject() const { return m_tree; }
     [[nodiscard]] InstallationTreeModel& treeModel() const { return *m_tree; }
     [[nodiscard]] double progress() const { return m_progress; }
+    [[nodiscard]] bool anyFailed() const { return m_anyFailed; }
+    [[nodiscard]] int failedPrograms() const;
+    [[nodiscard]] int programsWithWarnings() const;
     [[nodiscard]] bool paused() const { return m_status == InstallStatus::paused; }
     [[nodiscard]] bool aborted() const { return m_status == InstallStatus::aborted; }
     [[nodiscard]] bool controlsEnabled() const;
@@ -112,6 +121,7 @@ private:
     /// A snapshot of the tree shown came since the rows were last brought up to date.
     bool m_statesPending = false;
     double m_progress = 0.0;
+    bool m_anyFailed = false;
     InstallStatus m_status = InstallStatus::ongoing;
     std::optional<int> m_secondsBeforeEnd;
     QString m_errorText;

@@ -1,5 +1,7 @@
 #include "features/installation/presentation/screens/installation_screen/installation_tree_model.h"
 
+#include "features/installation/domain/usecases/calculate_installation_progress_usecase.h"
+
 namespace vantrel {
 
 namespace {
@@ -27,8 +29,8 @@ bool holdsPausedCommand(const InteractableCategory& category) {
 }
 
 bool settled(ExecutionState state, bool command) {
-    if (command) return state == ExecutionState::executed || state == ExecutionState::failed;
-    return state == ExecutionState::executed;
+    if (command) return CalculateInstallationProgressUsecase::isFinished(state);
+    return state == ExecutionState::executed || state == ExecutionState::failed;
 }
 
 }  // namespace
@@ -82,8 +84,23 @@ void InstallationTreeModel::setRunStopped(bool stopped) {
     for (size_t i = 0; i < m_nodes.size(); ++i) update(i);
 }
 
+void InstallationTreeModel::addToCounts(const Node& node, int sign) {
+    if (CalculateInstallationProgressUsecase::isFinished(node.state)) m_finishedCount += sign;
+    if (node.state == ExecutionState::failed && !node.command->command.continuesOnFailure()) {
+        m_failedCount += sign;
+    }
+}
+
 QString InstallationTreeModel::shownStateOf(const Node& node) const {
     const ExecutionState state = node.item->executionState;
+    // A failure that lets its program go on, and a program that had one, say so.
+    if (node.kind == Kind::command && node.command->failureIgnored()) {
+        return QStringLiteral("failedIgnored");
+    }
+    if (node.kind == Kind::program && state == ExecutionState::executed &&
+        static_cast<const InteractableProgram&>(*node.item).warnings() > 0) {
+        return QStringLiteral("executedWithWarnings");
+    }
     const bool underWay = state == ExecutionState::executing || state == ExecutionState::paused;
     if (m_runStopped && underWay) return QStringLiteral("stopped");
     if (state == ExecutionState::executing) {
@@ -106,13 +123,14 @@ void InstallationTreeModel::rebuild(const FeedTree& snapshot) {
     m_categoryIndexes.clear();
     m_frontier = 0;
     m_commandCount = 0;
-    m_executedCount = 0;
+    m_finishedCount = 0;
+    m_failedCount = 0;
     std::vector<Row> rows;
     auto add = [&](Node node, const QString& key, int depth, QString title) {
         node.shown = shownStateOf(node);
         if (node.kind == Kind::command) {
             ++m_commandCount;
-            if (node.state == ExecutionState::executed) ++m_executedCount;
+            addToCounts(node, 1);
         }
         rows.push_back(rowOf(node, key, depth, title));
         m_nodes.push_back(node);
@@ -197,6 +215,9 @@ QVariantList InstallationTreeModel::valuesOf(const Node& node, int depth,
             if (node.failure != nullptr && node.state == ExecutionState::failed) {
                 failure = tr ? failureText(*node.failure, *tr) : QString();
             }
+            if (node.state == ExecutionState::notRun) {
+                failure = text(QStringLiteral("installFailure.earlierCommandFailed"));
+            }
             if (node.state == ExecutionState::failed) output = node.command->output;
             restartNeeded = node.state == ExecutionState::executed && node.command->restartNeeded;
             break;
@@ -216,13 +237,11 @@ bool InstallationTreeModel::update(size_t index) {
     const InstallFailure* failure = node.command != nullptr ? node.command->failure.get() : nullptr;
     QString shown = shownStateOf(node);
     if (state == node.state && failure == node.failure && shown == node.shown) return false;
-    if (node.kind == Kind::command) {
-        if (node.state == ExecutionState::executed) --m_executedCount;
-        if (state == ExecutionState::executed) ++m_executedCount;
-    }
+    if (node.kind == Kind::command) addToCounts(node, -1);
     node.state = state;
     node.failure = failure;
     node.shown = std::move(shown);
+    if (node.kind == Kind::command) addToCounts(node, 1);
     updateRow(m_keys[index], valuesOf(node, m_depths[index], m_titles[index]));
     return true;
 }

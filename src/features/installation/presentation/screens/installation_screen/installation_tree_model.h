@@ -20,7 +20,9 @@ class InstallFailure;
 /// Each row has the run's own state of its node ("executionState") and the state the page
 /// shows ("shownState", with its text "stateText"), which tells two things the run's states
 /// do not: a program and a category whose command is held by a pause show "paused", and
-/// after the run has stopped on an error, the nodes it left under way show "stopped".
+/// after the run has stopped on an error, the nodes it left under way show "stopped"; a
+/// failed command that lets its program go on shows "failedIgnored", and a program that
+/// ended with such failures "executedWithWarnings".
 class InstallationTreeModel : public KeyedListModel {
     Q_OBJECT
 public:
@@ -42,8 +44,10 @@ public:
 
     /// The command nodes of the tree shown.
     [[nodiscard]] int commandCount() const { return m_commandCount; }
-    /// Those of them whose state is executed.
-    [[nodiscard]] int executedCount() const { return m_executedCount; }
+    /// Those of them the run has finished with (CalculateInstallationProgressUsecase).
+    [[nodiscard]] int finishedCount() const { return m_finishedCount; }
+    /// Those of them that failed and ended their program (not those allowed to fail).
+    [[nodiscard]] int failedCount() const { return m_failedCount; }
 
     /// The text of the reason why a command failed, for the line under it.
     [[nodiscard]] static QString failureText(const InstallFailure& failure,
@@ -70,6 +74,8 @@ private:
     [[nodiscard]] QVariantList valuesOf(const Node& node, int depth, const QString& title) const;
     /// Updates the row of nodes[index] if its node's state changed; true if it did.
     bool update(size_t index);
+    /// Adds (sign 1) or takes away (sign -1) a command node's state from the counts.
+    void addToCounts(const Node& node, int sign);
     /// The state the page shows for node, from the states of the run's nodes now.
     [[nodiscard]] QString shownStateOf(const Node& node) const;
 
@@ -83,7 +89,8 @@ private:
     /// Everything before this node is settled: commands and programs that have ended.
     size_t m_frontier = 0;
     int m_commandCount = 0;
-    int m_executedCount = 0;
+    int m_finishedCount = 0;
+    int m_failedCount = 0;
     bool m_runStopped = false;
 };
 

@@ -40,8 +40,8 @@ CommandExecute reportedExecOf(const QString& path,
                           {QStringLiteral("/quiet"), QStringLiteral("a b")});
 }
 
-/// Tools & <Co> / Setup "x": an exec that asked for a restart, one that failed with output, a
-/// makedir never reached.
+/// Tools & <Co> / Setup "x": an exec that asked for a restart, one that failed with output and
+/// so ended its program, a makedir not run after it.
 FeedTree sampleTree() {
     FeedTree tree = makeTree({{"Tools & <Co>", {{"Setup \"x\"", {}}}}});
     InteractableProgram& program = *tree.first()->programs.first();
@@ -57,9 +57,10 @@ FeedTree sampleTree() {
     failed->durationMs = 35;
     auto never = std::make_shared<InteractableCommand>(
         CommandMakeDir("id", "p", 2, FileSystemEntity::directory("install/new")));
+    never->executionState = ExecutionState::notRun;
     program.commands = {done, failed, never};
-    program.executionState = ExecutionState::executed;
-    tree.first()->executionState = ExecutionState::executed;
+    program.executionState = ExecutionState::failed;
+    tree.first()->executionState = ExecutionState::failed;
     return tree;
 }
 
@@ -105,15 +106,23 @@ TEST_F(RunReportWriterTest, aRunWithAFailureIsToldFieldByField) {
                                                       {"commands", 3},
                                                       {"executed", 1},
                                                       {"failed", 1},
+                                                      {"ignored", 0},
                                                       {"aborted", 0},
                                                       {"notRun", 1},
-                                                      {"restartNeeded", 1}}));
+                                                      {"notReached", 0},
+                                                      {"restartNeeded", 1},
+                                                      {"programsDone", 0},
+                                                      {"programsWithWarnings", 0},
+                                                      {"programsFailed", 1},
+                                                      {"programsNotRun", 0}}));
     const QJsonObject category = json["categories"].toArray().at(0).toObject();
     EXPECT_EQ(category["name"].toString(), "Tools & <Co>");
-    EXPECT_EQ(category["state"].toString(), "executed");
+    EXPECT_EQ(category["state"].toString(), "failed");
     EXPECT_EQ(category["durationMs"].toInt(), 1235);
     const QJsonObject program = category["programs"].toArray().at(0).toObject();
     EXPECT_EQ(program["name"].toString(), "Setup \"x\"");
+    EXPECT_EQ(program["state"].toString(), "failed");
+    EXPECT_EQ(program["warnings"].toInt(), 0);
     EXPECT_EQ(program["durationMs"].toInt(), 1235);
     const QJsonArray commands = program["commands"].toArray();
     ASSERT_EQ(commands.size(), 3);
@@ -133,8 +142,11 @@ TEST_F(RunReportWriterTest, aRunWithAFailureIsToldFieldByField) {
     EXPECT_EQ(failed["failureKind"].toString(), failed["failure"].toString());
     EXPECT_EQ(failed["output"].toString(), "<b>boom</b> & \"more\"\nlast line\n");
     EXPECT_FALSE(failed["restartNeeded"].toBool());
+    EXPECT_FALSE(failed["ignored"].toBool(true));
     const QJsonObject never = commands.at(2).toObject();
-    EXPECT_EQ(never["state"].toString(), "idle");
+    EXPECT_EQ(never["state"].toString(), "notRun");
+    EXPECT_EQ(never["failure"].toString(), "installFailure.earlierCommandFailed");
+    EXPECT_FALSE(never.contains("ignored"));
     EXPECT_TRUE(never["durationMs"].isNull());
     EXPECT_FALSE(never.contains("expectedExitCode"));
 
@@ -153,6 +165,40 @@ TEST_F(RunReportWriterTest, aRunWithAFailureIsToldFieldByField) {
     // Self-contained: nothing is loaded from elsewhere.
     EXPECT_FALSE(html.contains("src="));
     EXPECT_FALSE(html.contains("<link"));
+}
+
+TEST_F(RunReportWriterTest, anAllowedFailureIsAWarningOfAProgramThatIsDone) {
+    FeedTree tree = makeTree({{"Tools", {{"Editor", {"old", "new"}}, {"Driver", {"d1", "d2"}}}}});
+    InteractableProgram& editor = *tree.first()->programs.at(0);
+    editor.commands.at(0)->command = editor.commands.at(0)->command.withContinuesOnFailure(true);
+    editor.commands.at(0)->executionState = ExecutionState::failed;
+    editor.commands.at(0)->failure = std::make_shared<FailureUnexpectedExitCode>(2, 0);
+    editor.commands.at(1)->executionState = ExecutionState::executed;
+    editor.executionState = ExecutionState::executed;
+    // An abort came before the second program.
+    tree.first()->executionState = ExecutionState::aborted;
+
+    const RunReportFiles files = writer().call(sampleReport(RunOutcome::aborted, tree));
+
+    ASSERT_TRUE(files.written()) << files.error.toStdString();
+    const QJsonObject json = readJson(files.jsonPath);
+    const QJsonObject totals = json["totals"].toObject();
+    EXPECT_EQ(totals["failed"].toInt(), 1);
+    EXPECT_EQ(totals["ignored"].toInt(), 1);
+    EXPECT_EQ(totals["notReached"].toInt(), 2);
+    EXPECT_EQ(totals["programsDone"].toInt(), 1);
+    EXPECT_EQ(totals["programsWithWarnings"].toInt(), 1);
+    EXPECT_EQ(totals["programsNotRun"].toInt(), 1);
+    const QJsonObject program = json["categories"][0]["programs"][0].toObject();
+    EXPECT_EQ(program["state"].toString(), "executed");
+    EXPECT_EQ(program["warnings"].toInt(), 1);
+    EXPECT_TRUE(program["commands"][0]["ignored"].toBool());
+    EXPECT_EQ(json["categories"][0]["programs"][1]["commands"][0]["state"].toString(), "idle");
+
+    const QString html = QString::fromUtf8(readReportFile(files.htmlPath));
+    EXPECT_TRUE(html.contains("<span class=\"warning\">executionState.executedWithWarnings"));
+    EXPECT_TRUE(html.contains("<span class=\"ignored\">executionState.failedIgnored"));
+    EXPECT_TRUE(html.contains("<span class=\"idle\">report.notReached"));
 }
 
 TEST_F(RunReportWriterTest, everyWayARunEndsIsTold) {
@@ -197,6 +243,7 @@ TEST_F(RunReportWriterTest, everyWayARunEndsIsTold) {
         const RunTotals totals = RunTotals::of(c.tree);
         EXPECT_EQ(json["totals"].toObject()["commands"].toInt(), totals.commands);
         EXPECT_EQ(json["totals"].toObject()["notRun"].toInt(), totals.notRun);
+        EXPECT_EQ(json["totals"].toObject()["notReached"].toInt(), totals.notReached);
         EXPECT_EQ(json["categories"].toArray().size(), c.tree.size());
         const QString html = QString::fromUtf8(readReportFile(files.htmlPath));
         EXPECT_TRUE(html.contains(c.banner));

@@ -35,12 +35,13 @@ CommandCoordinator realCoordinator() {
         std::make_shared<CommandExecutorMove>(copy, remove));
 }
 
-/// One category with one program holding `commands`, in order.
+/// One category with one program holding `commands`, in order. Each is marked to let its
+/// program go on when it fails, so that every one of them runs and fails on its own.
 FeedTree treeOf(const QList<BaseCommand>& commands) {
     FeedTree tree = makeTree({{"Tools", {{"Program", {}}}}});
     for (const BaseCommand& command : commands) {
         tree.first()->programs.first()->commands.append(
-            std::make_shared<InteractableCommand>(command));
+            std::make_shared<InteractableCommand>(command.withContinuesOnFailure(true)));
     }
     return tree;
 }

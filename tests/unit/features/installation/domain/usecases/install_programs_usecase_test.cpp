@@ -55,7 +55,7 @@ TEST_F(InstallProgramsUsecaseTest, programsWithoutCommandsEndExecutedAndCountNot
                      0.0);
 }
 
-TEST_F(InstallProgramsUsecaseTest, aFailedCommandDoesNotStopTheRun) {
+TEST_F(InstallProgramsUsecaseTest, aFailedCommandEndsItsProgramAndTheRunGoesOn) {
     behave([](BaseCommand command) -> QCoro::Task<InstallResult<BaseCommand>> {
         if (labelOf(command) == "c2" || labelOf(command) == "d1") {
             co_return InstallResult<BaseCommand>::failure(
@@ -63,27 +63,88 @@ TEST_F(InstallProgramsUsecaseTest, aFailedCommandDoesNotStopTheRun) {
         }
         co_return InstallResult<BaseCommand>::success(command);
     });
-    const FeedTree tree = makeTree({{"A", {{"p", {"c1", "c2", "c3"}}}}, {"B", {{"q", {"d1"}}}}});
+    const FeedTree tree = makeTree({{"A", {{"p", {"c1", "c2", "c3", "c4"}}, {"r", {"e1"}}}},
+                                    {"B", {{"q", {"d1"}}}}});
 
     const RunRecord record = recordRun(usecase.call(tree));
 
     const QString b = " | B:idle{q:idle[d1:idle]}";
-    const QString a = "A:executed{p:executed[c1:executed c2:failed c3:executed]} | ";
+    const QString pFailed = "p:failed[c1:executed c2:failed c3:notRun c4:notRun]";
+    const QString a = "A:failed{" + pFailed + " r:executed[e1:executed]} | ";
     EXPECT_EQ(record.snapshots,
               (QStringList{
-                  "A:executing{p:executing[c1:executing c2:idle c3:idle]}" + b,
-                  "A:executing{p:executing[c1:executed c2:idle c3:idle]}" + b,
-                  "A:executing{p:executing[c1:executed c2:executing c3:idle]}" + b,
-                  "A:executing{p:executing[c1:executed c2:failed c3:idle]}" + b,
-                  "A:executing{p:executing[c1:executed c2:failed c3:executing]}" + b,
-                  "A:executed{p:executed[c1:executed c2:failed c3:executed]}" + b,
+                  "A:executing{p:executing[c1:executing c2:idle c3:idle c4:idle] "
+                  "r:idle[e1:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:idle c3:idle c4:idle] "
+                  "r:idle[e1:idle]}" + b,
+                  "A:executing{p:executing[c1:executed c2:executing c3:idle c4:idle] "
+                  "r:idle[e1:idle]}" + b,
+                  // The failure ends its program at once: the rest is not run.
+                  "A:executing{" + pFailed + " r:idle[e1:idle]}" + b,
+                  "A:executing{" + pFailed + " r:executing[e1:executing]}" + b,
+                  // The category ends failed although its last program succeeded.
+                  a + "B:idle{q:idle[d1:idle]}",
                   a + "B:executing{q:executing[d1:executing]}",
-                  // A program whose last command failed still ends executed.
-                  a + "B:executed{q:executed[d1:failed]}",
+                  a + "B:failed{q:failed[d1:failed]}",
               }));
-    EXPECT_EQ(executor->calls, (QStringList{"c1", "c2", "c3", "d1"}));
-    EXPECT_NEAR(CalculateInstallationProgressUsecase(tree).call(), 50.0, 1e-9);
-    EXPECT_NEAR(CalculateInstallationProgressUsecase({tree.first()}).call(), 200.0 / 3.0, 1e-9);
+    EXPECT_EQ(executor->calls, (QStringList{"c1", "c2", "e1", "d1"}));
+    // Every command is finished with: executed, failed or not run. The bar is full.
+    EXPECT_DOUBLE_EQ(CalculateInstallationProgressUsecase(tree).call(), 100.0);
+}
+
+TEST_F(InstallProgramsUsecaseTest, aCommandAllowedToFailLetsItsProgramGoOn) {
+    behave([](BaseCommand command) -> QCoro::Task<InstallResult<BaseCommand>> {
+        if (labelOf(command).startsWith("old")) {
+            co_return InstallResult<BaseCommand>::failure(
+                std::make_shared<FailureUnexpectedExitCode>(2, 0));
+        }
+        co_return InstallResult<BaseCommand>::success(command);
+    });
+    const FeedTree tree = makeTree({{"A", {{"p", {"old1", "c1", "old2"}}}}});
+    for (const QString& label : {QStringLiteral("old1"), QStringLiteral("old2")}) {
+        for (const InteractableCommandPtr& node : tree.first()->programs.first()->commands) {
+            if (labelOf(node->command) == label) {
+                node->command = node->command.withContinuesOnFailure(true);
+            }
+        }
+    }
+
+    const RunRecord record = recordRun(usecase.call(tree));
+
+    EXPECT_EQ(record.snapshots.last(),
+              "A:executed{p:executed[old1:failed c1:executed old2:failed]}");
+    EXPECT_EQ(executor->calls, (QStringList{"old1", "c1", "old2"}));
+    const InteractableProgram& program = *tree.first()->programs.first();
+    EXPECT_EQ(program.warnings(), 2);
+    EXPECT_TRUE(program.commands.first()->failureIgnored());
+    EXPECT_FALSE(program.commands.at(1)->failureIgnored());
+    EXPECT_DOUBLE_EQ(CalculateInstallationProgressUsecase(tree).call(), 100.0);
+}
+
+TEST_F(InstallProgramsUsecaseTest, progressCountsFinishedCommandsAndAnAbortStopsWhereItIs) {
+    // A table of trees whose commands the run left in the given states.
+    struct Case {
+        std::vector<ExecutionState> states;
+        double percent;
+    };
+    const std::vector<Case> cases{
+        {{ExecutionState::executed, ExecutionState::failed, ExecutionState::notRun}, 100.0},
+        {{ExecutionState::executed, ExecutionState::idle, ExecutionState::idle}, 100.0 / 3.0},
+        {{ExecutionState::executed, ExecutionState::executing, ExecutionState::paused}, 100.0 / 3},
+        {{ExecutionState::failed, ExecutionState::aborted, ExecutionState::idle}, 100.0 / 3.0},
+        {{}, 0.0},
+    };
+    for (const Case& c : cases) {
+        QStringList labels;
+        for (size_t i = 0; i < c.states.size(); ++i) labels << QStringLiteral("c%1").arg(i);
+        const FeedTree tree = makeTree({{"A", {{"p", labels}}}});
+        for (size_t i = 0; i < c.states.size(); ++i) {
+            tree.first()->programs.first()->commands.at(qsizetype(i))->executionState =
+                c.states[i];
+        }
+        EXPECT_NEAR(CalculateInstallationProgressUsecase(tree).call(), c.percent, 1e-9)
+            << describe(tree).toStdString();
+    }
 }
 
 TEST_F(InstallProgramsUsecaseTest, snapshotsAlternateBetweenCopiesAndTheWorkingList) {

@@ -74,8 +74,11 @@ protected:
 TEST_F(InstallRunOutputTest, eachCommandKeepsItsProgramsOutputAndDuration) {
     writeShellScript("setup/fail.sh", "echo 'step 1'\necho 'broken: disk' >&2\nexit 3");
     writeShellScript("setup/ok.sh", "echo done");
+    // The failing step is allowed to fail, so the steps after it run too.
     const FeedTree tree = outputTreeOf({
-        CommandExecute("a", "p", 0, FileSystemEntity::file("setup/fail.sh"), std::nullopt, {}),
+        BaseCommand(CommandExecute("a", "p", 0, FileSystemEntity::file("setup/fail.sh"),
+                                   std::nullopt, {}))
+            .withContinuesOnFailure(true),
         CommandExecute("b", "p", 1, FileSystemEntity::file("setup/ok.sh"), std::nullopt, {}),
         CommandMakeDir("c", "p", 2, FileSystemEntity::directory("made")),
     });

@@ -98,13 +98,13 @@ TEST_F(InstallationProvidersTest, theScreenSeesProgressStatusCountdownAndTheLast
     ASSERT_TRUE(waitForFinish());
 
     EXPECT_EQ(container->read(secondsBeforeEndProvider), 0);
-    EXPECT_EQ(latestSnapshot(),
-              "Tools:executed{p1:executed[one:executed delete:failed two:executed]}");
-    EXPECT_NEAR(container->read(installationProgressProvider), 200.0 / 3.0, 1e-9);
+    // The failed delete ended its program; every command is finished with, so 100 %.
+    EXPECT_EQ(latestSnapshot(), "Tools:failed{p1:failed[one:executed delete:failed two:notRun]}");
+    EXPECT_DOUBLE_EQ(container->read(installationProgressProvider), 100.0);
     EXPECT_EQ(progress.front(), 0.0);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_TRUE(container->read(installationErrorTextProvider).isEmpty());
-    EXPECT_TRUE(QFileInfo("two").isDir());
+    EXPECT_FALSE(QFileInfo::exists("two"));
     EXPECT_FALSE(QFileInfo::exists("not-selected"));
 }
 
@@ -137,7 +137,8 @@ TEST_F(InstallationProvidersTest, anErrorLeavesTheLastSnapshotAndItsTextForTheSc
     EXPECT_EQ(latestSnapshot(),
               "Tools:executing{p1:executing[one:executed one/../one/x:executed copy:failed "
               "never:idle]}");
-    EXPECT_DOUBLE_EQ(container->read(installationProgressProvider), 50.0);
+    // The run stopped where it was: three of four commands are finished with.
+    EXPECT_DOUBLE_EQ(container->read(installationProgressProvider), 75.0);
     EXPECT_TRUE(container->read(installationErrorTextProvider).contains("missing-folder"));
     EXPECT_FALSE(QFileInfo::exists("never"));
 }

@@ -457,7 +457,8 @@ TEST_F(InstallationScreenTest, anErrorMidRunKeepsTheTreeAndShowsItsTextWithARedB
     EXPECT_TRUE(text("installationErrorText").contains("missing-folder"))
         << text("installationErrorText").toStdString();
     EXPECT_TRUE(text("installationErrorText").startsWith("The installation stopped because"));
-    EXPECT_NEAR(item("installationProgress").property("value").toDouble(), 100.0 / 3.0, 1e-6);
+    // The bar stops where the run stopped: two of three commands are finished with.
+    EXPECT_NEAR(item("installationProgress").property("value").toDouble(), 200.0 / 3.0, 1e-6);
     EXPECT_EQ(item("endedWithTroubleBar").property("color").value<QColor>().name(), "#c42b1c");
     EXPECT_TRUE(
         text("endedWithTroubleText").startsWith("The installation stopped because of an error"));
@@ -606,6 +607,84 @@ TEST_F(InstallationScreenTest, aFailedCommandShowsItsOutputAndThePageStaysWithIt
     QTest::qWait(900);
     EXPECT_EQ(location(), route_paths::installation);
     press("backButton");
+    ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
+}
+#endif
+
+#ifndef Q_OS_WIN
+TEST_F(InstallationScreenTest, aFailedProgramStopsAnAllowedFailureGoesOnAndTheBarEndsFull) {
+    testing::writeShellScript("driver/install.sh", "echo 'error: disk full' >&2\nexit 3\n");
+    addProgram("driver", "Driver",
+               {CommandExecute("", "driver", 0, FileSystemEntity::file("driver/install.sh"),
+                               std::nullopt, {}),
+                CommandMakeDir("", "driver", 1, FileSystemEntity::directory("after driver"))});
+    CommandDelete removeOld("", "cleanup", 0, FileSystemEntity::file("old version.txt"), false);
+    removeOld.setContinuesOnFailure(true);
+    addProgram("cleanup", "Cleanup",
+               {removeOld, CommandMakeDir("", "cleanup", 1, FileSystemEntity::directory("clean"))});
+    addProgram("editor", "Editor",
+               {CommandMakeDir("", "editor", 0, FileSystemEntity::directory("editor"))});
+    tick({"driver", "cleanup", "editor"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("endedWithTroubleBar"); }));
+
+    // The failed installer ended its program; the later programs ran.
+    EXPECT_FALSE(QFileInfo::exists("after driver"));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("clean")).isDir());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("editor")).isDir());
+
+    const InstallationTreeModel& tree = viewModel()->treeModel();
+    const int driver = rowOf("Driver");
+    EXPECT_EQ(shownOf("TOOLS"), "failed");
+    EXPECT_EQ(shownOf("Driver"), "failed");
+    EXPECT_EQ(drawnStateOf("Driver"), "(failed)");
+    EXPECT_EQ(tree.valueAt(driver + 2, "shownState").toString(), "notRun");
+    EXPECT_EQ(tree.valueAt(driver + 2, "failureText").toString(),
+              "Not run: an earlier command of this program failed.");
+    const int cleanup = rowOf("Cleanup");
+    EXPECT_EQ(shownOf("Cleanup"), "executedWithWarnings");
+    EXPECT_EQ(drawnStateOf("Cleanup"), "(done, with warnings)");
+    EXPECT_EQ(tree.valueAt(cleanup + 1, "shownState").toString(), "failedIgnored");
+    EXPECT_EQ(tree.valueAt(cleanup + 1, "failureText").toString(),
+              "Not found: old version.txt");
+    EXPECT_EQ(shownOf("Editor"), "executed");
+
+    // Every command is finished with, so the bar is full; its colour and the status say that
+    // a program failed.
+    EXPECT_DOUBLE_EQ(viewModel()->progress(), 100.0);
+    EXPECT_DOUBLE_EQ(item("installationProgress").property("value").toDouble(), 100.0);
+    EXPECT_TRUE(viewModel()->anyFailed());
+    EXPECT_EQ(viewModel()->failedPrograms(), 1);
+    EXPECT_EQ(viewModel()->programsWithWarnings(), 1);
+    EXPECT_EQ(text("installationStatusText"), "Installation finished: 1 program failed");
+
+    // The report says the same.
+    const QString html = viewModel()->reportPath();
+    const QJsonObject report = readJsonFile(html.left(html.size() - 5) + ".json");
+    const QJsonArray programs = report["categories"][0]["programs"].toArray();
+    EXPECT_EQ(report["categories"][0]["state"].toString(), "failed");
+    EXPECT_EQ(programs[0]["state"].toString(), "failed");
+    EXPECT_EQ(programs[0]["commands"][1]["state"].toString(), "notRun");
+    EXPECT_EQ(programs[1]["state"].toString(), "executed");
+    EXPECT_EQ(programs[1]["warnings"].toInt(), 1);
+    EXPECT_TRUE(programs[1]["commands"][0]["ignored"].toBool());
+    EXPECT_EQ(report["totals"].toObject()["programsFailed"].toInt(), 1);
+}
+
+TEST_F(InstallationScreenTest, aRunWhoseOnlyFailureIsAllowedCountsDownAndSaysSo) {
+    CommandDelete removeOld("", "cleanup", 0, FileSystemEntity::file("old version.txt"), false);
+    removeOld.setContinuesOnFailure(true);
+    addProgram("cleanup", "Cleanup",
+               {removeOld, CommandMakeDir("", "cleanup", 1, FileSystemEntity::directory("clean"))});
+    tick({"cleanup"});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return shown("countdownBar"); }));
+
+    EXPECT_FALSE(shown("endedWithTroubleBar"));
+    EXPECT_FALSE(viewModel()->anyFailed());
+    EXPECT_DOUBLE_EQ(viewModel()->progress(), 100.0);
+    EXPECT_EQ(text("installationStatusText"),
+              "Installation finished with allowed failures in 1 program");
     ASSERT_TRUE(waitFor([&] { return location() == "/"; }));
 }
 #endif

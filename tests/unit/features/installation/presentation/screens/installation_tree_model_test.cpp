@@ -80,7 +80,7 @@ TEST_F(InstallationTreeModelTest, showsEveryNodeWithItsDetailsAndNoStateBeforeIt
     EXPECT_TRUE(value(2, "iconSource").toString().endsWith("ic_terminal.svg"));
     EXPECT_EQ(value(2, "executionState").toString(), "idle");
     EXPECT_EQ(model.commandCount(), 5);
-    EXPECT_EQ(model.executedCount(), 0);
+    EXPECT_EQ(model.finishedCount(), 0);
 }
 
 TEST_F(InstallationTreeModelTest, aSnapshotOfTheSameTreeChangesOnlyTheRowsWhoseStateChanged) {
@@ -112,7 +112,10 @@ TEST_F(InstallationTreeModelTest, aSnapshotOfTheSameTreeChangesOnlyTheRowsWhoseS
     EXPECT_EQ(resets.size() + inserts.size() + removes.size() + moves.size(), 0);
     EXPECT_EQ(value(3, "stateText").toString(), "failed");
     EXPECT_EQ(value(3, "failureText").toString(), "Exit code 3, expected 0.");
-    EXPECT_EQ(model.executedCount(), 1);
+    // Executed and failed both count as finished; the failure counts as one that ended its
+    // program.
+    EXPECT_EQ(model.finishedCount(), 2);
+    EXPECT_EQ(model.failedCount(), 1);
 
     // The last changes of an aborted run come without a snapshot: a refresh shows them.
     changes.clear();

@@ -29,6 +29,10 @@ Item {
             return Theme.stateExecuted;
         case "failed":
             return Theme.stateFailed;
+        case "failedIgnored":
+        case "executedWithWarnings":
+        case "notRun":
+            return Theme.stateWarning;
         case "paused":
             return Theme.statePaused;
         case "aborted":
