@@ -206,11 +206,11 @@ TEST_F(VantrelCliFileOperationsTest, aPermissionTheSystemDeniesFailsTheCommandAn
     CatalogueWriter(dir.path())
         .category("c1", "Tools")
         // Each denied step is allowed to fail, so that every one of them is tried.
-        .program("p1", "c1", "Denied",
-                 {allowedToFail(copyPaths("payload/a.txt", "locked")),
-                  allowedToFail(deletePath("locked/present.txt")),
-                  allowedToFail(makeDir("locked/sub")), copyPaths("payload/a.txt", "open/"),
-                  makeDir("after")})
+        .program(
+            "p1", "c1", "Denied",
+            {allowedToFail(copyPaths("payload/a.txt", "locked")),
+             allowedToFail(deletePath("locked/present.txt")), allowedToFail(makeDir("locked/sub")),
+             copyPaths("payload/a.txt", "open/"), makeDir("after")})
         .program("p2", "c1", "Next", {makeDir("next")});
     QDir().mkpath(path("open"));
     // Everything but "locked" belongs to the user the run is made as.

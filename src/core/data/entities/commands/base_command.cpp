@@ -45,8 +45,7 @@ QString CommandMakeDir::toString() const {
 
 size_t qHash(const BaseCommand& command, size_t seed) {
     seed = qHashMulti(seed, static_cast<int>(command.commandName()), command.id(),
-                      command.fkProgramId(), command.index(),
-                      command.continuesOnFailure());
+                      command.fkProgramId(), command.index(), command.continuesOnFailure());
     return std::visit(
         [seed](const auto& c) -> size_t {
             using T = std::decay_t<decltype(c)>;

@@ -63,8 +63,8 @@ TEST_F(InstallProgramsUsecaseTest, aFailedCommandEndsItsProgramAndTheRunGoesOn) 
         }
         co_return InstallResult<BaseCommand>::success(command);
     });
-    const FeedTree tree = makeTree({{"A", {{"p", {"c1", "c2", "c3", "c4"}}, {"r", {"e1"}}}},
-                                    {"B", {{"q", {"d1"}}}}});
+    const FeedTree tree =
+        makeTree({{"A", {{"p", {"c1", "c2", "c3", "c4"}}, {"r", {"e1"}}}}, {"B", {{"q", {"d1"}}}}});
 
     const RunRecord record = recordRun(usecase.call(tree));
 
@@ -74,11 +74,14 @@ TEST_F(InstallProgramsUsecaseTest, aFailedCommandEndsItsProgramAndTheRunGoesOn) 
     EXPECT_EQ(record.snapshots,
               (QStringList{
                   "A:executing{p:executing[c1:executing c2:idle c3:idle c4:idle] "
-                  "r:idle[e1:idle]}" + b,
+                  "r:idle[e1:idle]}" +
+                      b,
                   "A:executing{p:executing[c1:executed c2:idle c3:idle c4:idle] "
-                  "r:idle[e1:idle]}" + b,
+                  "r:idle[e1:idle]}" +
+                      b,
                   "A:executing{p:executing[c1:executed c2:executing c3:idle c4:idle] "
-                  "r:idle[e1:idle]}" + b,
+                  "r:idle[e1:idle]}" +
+                      b,
                   // The failure ends its program at once: the rest is not run.
                   "A:executing{" + pFailed + " r:idle[e1:idle]}" + b,
                   "A:executing{" + pFailed + " r:executing[e1:executing]}" + b,
@@ -139,8 +142,7 @@ TEST_F(InstallProgramsUsecaseTest, progressCountsFinishedCommandsAndAnAbortStops
         for (size_t i = 0; i < c.states.size(); ++i) labels << QStringLiteral("c%1").arg(i);
         const FeedTree tree = makeTree({{"A", {{"p", labels}}}});
         for (size_t i = 0; i < c.states.size(); ++i) {
-            tree.first()->programs.first()->commands.at(qsizetype(i))->executionState =
-                c.states[i];
+            tree.first()->programs.first()->commands.at(qsizetype(i))->executionState = c.states[i];
         }
         EXPECT_NEAR(CalculateInstallationProgressUsecase(tree).call(), c.percent, 1e-9)
             << describe(tree).toStdString();

@@ -76,8 +76,8 @@ TEST_F(InstallRunOutputTest, eachCommandKeepsItsProgramsOutputAndDuration) {
     writeShellScript("setup/ok.sh", "echo done");
     // The failing step is allowed to fail, so the steps after it run too.
     const FeedTree tree = outputTreeOf({
-        BaseCommand(CommandExecute("a", "p", 0, FileSystemEntity::file("setup/fail.sh"),
-                                   std::nullopt, {}))
+        BaseCommand(
+            CommandExecute("a", "p", 0, FileSystemEntity::file("setup/fail.sh"), std::nullopt, {}))
             .withContinuesOnFailure(true),
         CommandExecute("b", "p", 1, FileSystemEntity::file("setup/ok.sh"), std::nullopt, {}),
         CommandMakeDir("c", "p", 2, FileSystemEntity::directory("made")),

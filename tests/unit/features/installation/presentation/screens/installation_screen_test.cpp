@@ -645,8 +645,7 @@ TEST_F(InstallationScreenTest, aFailedProgramStopsAnAllowedFailureGoesOnAndTheBa
     EXPECT_EQ(shownOf("Cleanup"), "executedWithWarnings");
     EXPECT_EQ(drawnStateOf("Cleanup"), "(done, with warnings)");
     EXPECT_EQ(tree.valueAt(cleanup + 1, "shownState").toString(), "failedIgnored");
-    EXPECT_EQ(tree.valueAt(cleanup + 1, "failureText").toString(),
-              "Not found: old version.txt");
+    EXPECT_EQ(tree.valueAt(cleanup + 1, "failureText").toString(), "Not found: old version.txt");
     EXPECT_EQ(shownOf("Editor"), "executed");
 
     // Every command is finished with, so the bar is full; its colour and the status say that
