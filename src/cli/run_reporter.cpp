@@ -4,6 +4,7 @@
 #include "cli/command_json_writer.h"
 #include "cli/command_text.h"
 #include "cli/failure_description.h"
+#include "core/type_converters/visible_text.h"
 
 namespace vantrel {
 
@@ -177,12 +178,12 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
             path += QStringLiteral(" (restart needed)");
         }
     }
-    QString text = executionStateName(state).leftJustified(9) + QLatin1Char(' ') + path;
+    QString text =
+        executionStateName(state).leftJustified(9) + QLatin1Char(' ') + visibleText(path);
     if (command && state == ExecutionState::failed && !command->node->output.isEmpty()) {
         // The program's last output, indented under the line of its failure.
-        QString output = command->node->output;
+        QString output = visibleText(command->node->output, VisibleLayout::lines);
         if (output.endsWith(QLatin1Char('\n'))) output.chop(1);
-        output.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QStringList lines = output.split(QLatin1Char('\n'));
         for (const QString& line : lines) text += QStringLiteral("\n    | ") + line;
     }
@@ -214,7 +215,9 @@ void RunReporter::writeSummary(int exitCode, const SummaryExtras& extras) const 
                        .arg(m_counts.failed)
                        .arg(m_counts.aborted);
     if (extras.restartNeeded) text += QStringLiteral("; restart needed to finish");
-    if (!extras.reportPath.isEmpty()) text += QStringLiteral("\nReport: ") + extras.reportPath;
+    if (!extras.reportPath.isEmpty()) {
+        text += QStringLiteral("\nReport: ") + visibleText(extras.reportPath);
+    }
     cli::line(text.toUtf8());
 }
 
@@ -233,8 +236,8 @@ void RunReporter::writePlan(const FeedTree& tree, bool json) {
                                      .add("program", jsonString(programName))
                                      .add("commands", "0")
                                      .object()
-                               : (categoryName + separator() + programName +
-                                  QStringLiteral(" (no commands)"))
+                               : visibleText(categoryName + separator() + programName +
+                                             QStringLiteral(" (no commands)"))
                                      .toUtf8());
                 continue;
             }
@@ -260,7 +263,7 @@ void RunReporter::writePlan(const FeedTree& tree, bool json) {
                     text += QStringLiteral(" (expects exit code %1)")
                                 .arg(exit_codes::toText(*exitCode));
                 }
-                cli::line(text.toUtf8());
+                cli::line(visibleText(text).toUtf8());
             }
         }
     }
