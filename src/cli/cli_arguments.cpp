@@ -8,7 +8,8 @@ namespace {
 
 const QString kExitStatus = QStringLiteral(
     "Exit status: 0 success (every selected command executed); 1 at least one command failed; "
-    "2 the run was aborted; 3 the run could not start or ended with an error; 64 wrong usage.");
+    "2 the run was aborted; 3 the run could not start or ended with an error, or the report "
+    "asked for with --report could not be written; 64 wrong usage.");
 
 /// Parses the arguments of command with parser, whose options are added already; throws
 /// UsageError for what it cannot take. Positional arguments are allowed up to `positionals`.

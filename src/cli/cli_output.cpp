@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QThread>
 
+#include "core/type_converters/visible_text.h"
+
 namespace vantrel::cli {
 
 namespace {
@@ -50,7 +52,9 @@ void line(const QByteArray& text) {
 }
 
 void error(const QString& message) {
-    write(stderr, QByteArrayLiteral("vantrel-cli: ") + message.toUtf8() + '\n');
+    // A message names paths, names and the system's reasons: none of it reaches the terminal
+    // as a control character.
+    write(stderr, QByteArrayLiteral("vantrel-cli: ") + visibleText(message).toUtf8() + '\n');
 }
 
 }  // namespace vantrel::cli

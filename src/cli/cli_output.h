@@ -20,7 +20,8 @@ void line(const QByteArray& text);
 /// Flushes the pending lines of standard output.
 void flushLines();
 
-/// "vantrel-cli: message" on standard error.
+/// "vantrel-cli: message" on standard error, one line: its control characters are shown as
+/// visible escapes (see visibleText).
 void error(const QString& message);
 
 }  // namespace vantrel::cli

@@ -20,19 +20,30 @@ namespace vantrel {
 
 namespace {
 
+/// Says on standard error why the report could not be written: an error when it was asked for
+/// with --report (the run then ends with kExitError), a warning otherwise.
+void tellReportNotWritten(const RunReportFiles& files, bool asked) {
+    cli::error(QStringLiteral("%1the installation report could not be written: %2")
+                   .arg(asked ? QString() : QStringLiteral("warning: "), files.error));
+}
+
 /// Follows one run from start to end and decides how the process ends.
 class InstallSession {
 public:
-    InstallSession(std::shared_ptr<InstallProgramsController> controller, bool json)
-        : m_controller(std::move(controller)), m_reporter(json) {}
+    /// `reportAsked`: the report's path was given (--report); a run whose report could not be
+    /// written there then ends with kExitError.
+    InstallSession(std::shared_ptr<InstallProgramsController> controller, bool json,
+                   bool reportAsked)
+        : m_controller(std::move(controller)), m_reporter(json), m_reportAsked(reportAsked) {}
 
     int run() {
         // Builds the tree (and parses the scripts) first: nothing runs when that fails.
         blockingWait(m_controller->startInstallation());
         if (m_controller->endedWithError()) {
             cli::error(m_controller->errorText());
-            const QString report = tellReport();
+            const QString report = writtenReport();
             if (!report.isEmpty()) cli::error(QStringLiteral("report: %1").arg(report));
+            tellReportMissing();
             return cli::kExitError;
         }
         m_reporter.setTree(m_controller->tree());
@@ -50,38 +61,44 @@ public:
             cli::error(QStringLiteral("the run ended with an error: %1")
                            .arg(describeException(m_runError)));
             m_reporter.writeSummary(cli::kExitError, summaryExtras());
+            tellReportMissing();
             return cli::kExitError;
         }
         const bool aborted = m_interruptCount > 0;
         m_reporter.finish(aborted);
         // A failure that lets its program go on is reported but does not fail the run.
-        const int exitCode = aborted                                   ? cli::kExitAborted
-                             : m_reporter.counts().failedForGood() > 0 ? cli::kExitFailed
-                                                                       : cli::kExitOk;
+        int exitCode = aborted                                   ? cli::kExitAborted
+                       : m_reporter.counts().failedForGood() > 0 ? cli::kExitFailed
+                                                                 : cli::kExitOk;
+        // A report asked for and missing outranks how the run went.
+        if (reportMissing() && m_reportAsked) exitCode = cli::kExitError;
         m_reporter.writeSummary(exitCode, summaryExtras());
+        tellReportMissing();
         return exitCode;
     }
 
 private:
-    /// The restart flag and the report's path for the summary; a report that could not be
-    /// written is told on standard error.
+    /// The restart flag and the report's path for the summary.
     RunReporter::SummaryExtras summaryExtras() const {
         RunReporter::SummaryExtras extras;
         extras.restartNeeded = m_controller->restartNeeded();
-        extras.reportPath = tellReport();
+        extras.reportPath = writtenReport();
         return extras;
     }
 
-    /// The report's JSON file, or nothing after saying on standard error why it is missing.
-    QString tellReport() const {
+    /// The report's JSON file; empty when none was written.
+    QString writtenReport() const {
         const std::optional<RunReportFiles>& files = m_controller->reportFiles();
-        if (!files) return QString();
-        if (!files->written()) {
-            cli::error(QStringLiteral("warning: the installation report could not be written: %1")
-                           .arg(files->error));
-            return QString();
-        }
+        if (!files || !files->written()) return QString();
         return QDir::toNativeSeparators(files->jsonPath);
+    }
+    [[nodiscard]] bool reportMissing() const {
+        const std::optional<RunReportFiles>& files = m_controller->reportFiles();
+        return files && !files->written();
+    }
+    /// Says on standard error why the report is missing, after the run's own lines.
+    void tellReportMissing() const {
+        if (reportMissing()) tellReportNotWritten(*m_controller->reportFiles(), m_reportAsked);
     }
 
     void onSnapshot() { m_reporter.update(); }
@@ -109,6 +126,7 @@ private:
     std::exception_ptr m_runError;
     int m_interruptCount = 0;
     bool m_ended = false;
+    bool m_reportAsked = false;
 };
 
 }  // namespace
@@ -127,8 +145,7 @@ void reportRunNotStarted(const InstallOptions& options, const QString& why) {
     report.errorText = why;
     const RunReportFiles files = container.read(writeRunReportUsecaseProvider)->call(report);
     if (!files.written()) {
-        cli::error(QStringLiteral("warning: the installation report could not be written: %1")
-                       .arg(files.error));
+        tellReportNotWritten(files, !options.reportPath.isEmpty());
         return;
     }
     cli::error(QStringLiteral("report: %1").arg(QDir::toNativeSeparators(files.jsonPath)));
@@ -157,7 +174,8 @@ int installPrograms(ProviderContainer& container, const InstallOptions& options)
     Subscription keepController = container.listen<std::shared_ptr<InstallProgramsController>>(
         installProgramsControllerProvider,
         [](const std::shared_ptr<InstallProgramsController>&) {});
-    InstallSession session(container.read(installProgramsControllerProvider), options.json);
+    InstallSession session(container.read(installProgramsControllerProvider), options.json,
+                           !options.reportPath.isEmpty());
     return session.run();
 }
 

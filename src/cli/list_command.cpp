@@ -10,6 +10,7 @@
 #include "core/async/async_value.h"
 #include "core/async/blocking_wait.h"
 #include "core/providers/data_source_providers.h"
+#include "core/type_converters/visible_text.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "features/management/presentation/providers/use_cases_providers.h"
 
@@ -95,7 +96,7 @@ int listCatalogue(ProviderContainer& container, const ListOptions& options) {
     QByteArray categoriesJson;
     for (const Catalogue::Entry& entry : catalogue.entries()) {
         QByteArray programsJson;
-        if (!options.json) cli::line(entry.category.categoryName().toUtf8());
+        if (!options.json) cli::line(visibleText(entry.category.categoryName()).toUtf8());
         if (!options.json && entry.programs.isEmpty()) cli::line("  (no programs)");
         for (const Program& program : entry.programs) {
             const ProgramListing listing = describe(container, *getCommands, program);
@@ -103,7 +104,7 @@ int listCatalogue(ProviderContainer& container, const ListOptions& options) {
                 if (!programsJson.isEmpty()) programsJson += ", ";
                 programsJson += programJson(listing);
             } else {
-                cli::line(programText(listing).toUtf8());
+                cli::line(visibleText(programText(listing)).toUtf8());
             }
         }
         if (!options.json) continue;

@@ -100,7 +100,9 @@ const char* const kUsage =
     "Exit status of list and install: 0 success (every selected command executed); 1 at least\n"
     "one command failed; 2 the run was aborted; 3 the run could not start or ended with an\n"
     "error (no catalogue database, a database error, a script that does not parse; the error\n"
-    "is on standard error); 64 wrong usage, including a name that matches nothing.\n";
+    "is on standard error), or the report asked for with --report could not be written (after\n"
+    "the run; 3 outranks 1 and 2); 64 wrong usage, including a name that matches nothing.\n"
+    "Control characters in names, paths and a program's output are shown as \\xHH.\n";
 
 int parse(const QString& filePath) {
     using namespace vantrel;

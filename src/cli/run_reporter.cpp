@@ -4,6 +4,8 @@
 #include "cli/command_json_writer.h"
 #include "cli/command_text.h"
 #include "cli/failure_description.h"
+#include "cli/run_text.h"
+#include "core/type_converters/visible_text.h"
 
 namespace vantrel {
 
@@ -23,16 +25,10 @@ QByteArray jsonString(const QString& text) {
     return CommandJsonWriter::string(text);
 }
 
-QString separator() {
-    return QStringLiteral(" / ");
-}
-
-/// "1 program", "2 programs".
-QString counted(qsizetype count, const char* one, const char* many) {
-    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
-}
-
 }  // namespace
+
+using run_text::counted;
+using run_text::separator;
 
 RunReporter::RunReporter(bool json) : m_json(json) {}
 
@@ -208,12 +204,12 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
                         .arg(counted(warnings, "allowed failure", "allowed failures"));
         }
     }
-    QString text = executionStateName(state).leftJustified(9) + QLatin1Char(' ') + path;
+    QString text =
+        executionStateName(state).leftJustified(9) + QLatin1Char(' ') + visibleText(path);
     if (command && state == ExecutionState::failed && !command->node->output.isEmpty()) {
         // The program's last output, indented under the line of its failure.
-        QString output = command->node->output;
+        QString output = visibleText(command->node->output, VisibleLayout::lines);
         if (output.endsWith(QLatin1Char('\n'))) output.chop(1);
-        output.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QStringList lines = output.split(QLatin1Char('\n'));
         for (const QString& line : lines) text += QStringLiteral("\n    | ") + line;
     }
@@ -260,72 +256,10 @@ void RunReporter::writeSummary(int exitCode, const SummaryExtras& extras) const 
         text += QStringLiteral(" (%1 allowed to fail)").arg(m_counts.ignored);
     }
     if (extras.restartNeeded) text += QStringLiteral("; restart needed to finish");
-    if (!extras.reportPath.isEmpty()) text += QStringLiteral("\nReport: ") + extras.reportPath;
+    if (!extras.reportPath.isEmpty()) {
+        text += QStringLiteral("\nReport: ") + visibleText(extras.reportPath);
+    }
     cli::line(text.toUtf8());
-}
-
-void RunReporter::writePlan(const FeedTree& tree, bool json) {
-    int programs = 0;
-    int commands = 0;
-    for (const InteractableCategoryPtr& category : tree) {
-        const QString categoryName = category->category.categoryName();
-        for (const InteractableProgramPtr& program : category->programs) {
-            ++programs;
-            const QString programName = program->program.name();
-            if (program->commands.isEmpty()) {
-                cli::line(json ? JsonMembers()
-                                     .add("event", "\"planned\"")
-                                     .add("category", jsonString(categoryName))
-                                     .add("program", jsonString(programName))
-                                     .add("commands", "0")
-                                     .object()
-                               : (categoryName + separator() + programName +
-                                  QStringLiteral(" (no commands)"))
-                                     .toUtf8());
-                continue;
-            }
-            for (qsizetype i = 0; i < program->commands.size(); ++i) {
-                ++commands;
-                const BaseCommand& command = program->commands.at(i)->command;
-                // An exec command's plan says which exit code will count as success.
-                const std::optional<ExitCode> exitCode = effectiveExitCode(command);
-                if (json) {
-                    JsonMembers members;
-                    members.add("event", "\"planned\"")
-                        .add("category", jsonString(categoryName))
-                        .add("program", jsonString(programName))
-                        .add("position", QByteArray::number(i + 1))
-                        .add("command", CommandJsonWriter::object(command));
-                    if (exitCode) members.add("expectedExitCode", QByteArray::number(*exitCode));
-                    cli::line(members.object());
-                    continue;
-                }
-                QString text = categoryName + separator() + programName + separator() +
-                               QString::number(i + 1) + QLatin1Char(' ') + commandText(command);
-                if (exitCode) {
-                    text += QStringLiteral(" (expects exit code %1)")
-                                .arg(exit_codes::toText(*exitCode));
-                }
-                cli::line(text.toUtf8());
-            }
-        }
-    }
-    if (json) {
-        cli::line(JsonMembers()
-                      .add("event", "\"summary\"")
-                      .add("dryRun", "true")
-                      .add("categories", QByteArray::number(tree.size()))
-                      .add("programs", QByteArray::number(programs))
-                      .add("commands", QByteArray::number(commands))
-                      .add("exitCode", "0")
-                      .object());
-        return;
-    }
-    cli::line(QStringLiteral("Dry run: %1 in %2, %3; nothing was run")
-                  .arg(counted(programs, "program", "programs"),
-                       counted(tree.size(), "category", "categories"),
-                       counted(commands, "command", "commands"))
-                  .toUtf8());
 }
 
 }  // namespace vantrel

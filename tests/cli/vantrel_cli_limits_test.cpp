@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -134,6 +135,18 @@ TEST_F(CliLimitsTest, aProgramOverItsTimeLimitIsEndedWithItsChildAndTheRunGoesOn
         }
         EXPECT_EQ(reasons, (QList<QJsonObject>{{{"failure", "timedOut"}, {"limitSeconds", 1}}}))
             << show(f);
+    }
+    // However the measure came out, the reports show the command taking at least its limit.
+    const QStringList reports =
+        QDir(path(QStringLiteral("reports"))).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(reports.size(), 2);
+    for (const QString& report : reports) {
+        const QJsonObject program = QJsonDocument::fromJson(read("reports/" + report))
+                                        .object()["categories"][0]["programs"][0]
+                                        .toObject();
+        EXPECT_EQ(program["commands"][0]["state"].toString(), "failed");
+        EXPECT_GE(program["commands"][0]["durationMs"].toInt(), 1000);
+        EXPECT_GE(program["durationMs"].toInt(), 1000);
     }
 }
 

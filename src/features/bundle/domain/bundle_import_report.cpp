@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/type_converters/visible_text.h"
 #include "features/bundle/domain/bundle_import_rows.h"
 
 // The report of an import, as text and as JSON.
@@ -68,10 +69,11 @@ QByteArray BundleImportReport::toText() const {
         QString line = QStringLiteral("%1 %2%3: %4")
                            .arg(describe(item.kind), would, describe(item.outcome), item.name);
         if (!item.reason.isEmpty()) line += QStringLiteral(" (") + item.reason + QLatin1Char(')');
-        text += line.toUtf8() + '\n';
+        text += visibleText(line).toUtf8() + '\n';
     }
     for (const QString& problem : notPlaced) {
-        text += QStringLiteral("file not put in place: %1").arg(problem).toUtf8() + '\n';
+        text +=
+            QStringLiteral("file not put in place: %1").arg(visibleText(problem)).toUtf8() + '\n';
     }
     using K = Item::Kind;
     using O = Item::Outcome;

@@ -2,6 +2,23 @@
 
 #include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h first: lmcons.h needs its types.
+#include <lmcons.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "advapi32.lib")
+#endif
+#else
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+#endif
+
 #include "core/version/version.h"
 #include "features/installation/domain/failures/install_failure.h"
 
@@ -72,14 +89,30 @@ RunTotals RunTotals::of(const FeedTree& tree) {
 
 namespace {
 
+/// The name of the account the process runs as.
 QString currentUser() {
 #ifdef Q_OS_WIN
-    QString user = qEnvironmentVariable("USERNAME");
+    wchar_t name[UNLEN + 1];
+    DWORD size = UNLEN + 1;
+    if (GetUserNameW(name, &size) && size > 1) {
+        return QString::fromWCharArray(name, qsizetype(size) - 1);
+    }
+    return qEnvironmentVariable("USERNAME");
 #else
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+    if (!user.isEmpty()) return user;
+    // Unset in services, containers and remote commands: the account database knows it.
+    const uid_t uid = ::geteuid();
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name) {
+        return QString::fromLocal8Bit(found->pw_name);
+    }
+    return QString::number(uid);
 #endif
-    return user;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The HTML form of a run's report: one self-contained page, every text escaped.
+// The HTML form of a run's report: one self-contained page, every text escaped and no
+// control character left raw.
 #include "core/type_converters/json_text.h"
+#include "core/type_converters/visible_text.h"
 #include "features/installation/domain/report/run_report_text.h"
 #include "features/installation/domain/report/run_report_writer.h"
 
@@ -40,8 +42,15 @@ public:
         appendBytes(m_out, text);
         return *this;
     }
+    /// Text on one line, its control characters shown as visible escapes.
     HtmlPage& text(QStringView text) {
-        appendHtmlEscaped(m_out, text);
+        appendVisibleHtml(m_out, text, VisibleLayout::oneLine);
+        return *this;
+    }
+    /// A program's output: its lines and tabs kept, every other control character shown as a
+    /// visible escape.
+    HtmlPage& preformatted(QStringView text) {
+        appendVisibleHtml(m_out, text, VisibleLayout::lines);
         return *this;
     }
     HtmlPage& number(qint64 value) {
@@ -248,13 +257,13 @@ QByteArray runReportHtml(const RunReport& report, const RunReportTexts& texts) {
                     page.raw("<summary>")
                         .raw(outputLabel)
                         .raw("</summary><pre>")
-                        .text(command.output)
+                        .preformatted(command.output)
                         .raw("</pre></details>");
                 }
                 page.raw("</td><td>")
                     .state(command)
                     .raw("</td><td>")
-                    .duration(command.durationMs)
+                    .duration(commandDuration(command))
                     .raw("</td></tr>\n");
             }
             page.raw("</table>\n");

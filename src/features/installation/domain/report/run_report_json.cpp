@@ -95,8 +95,8 @@ void appendCommandJson(QByteArray& out, const InteractableCommand& command, qsiz
     object.key("state");
     appendBytes(out, repeated.state(command.executionState));
     object.key("durationMs");
-    if (command.durationMs >= 0) {
-        appendNumber(out, command.durationMs);
+    if (const qint64 duration = commandDuration(command); duration >= 0) {
+        appendNumber(out, duration);
     } else {
         appendLiteral(out, "null");
     }

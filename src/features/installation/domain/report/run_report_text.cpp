@@ -1,10 +1,11 @@
 #include "features/installation/domain/report/run_report_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/data/entities/commands/command_name.h"
 #include "core/type_converters/json_text.h"
-#include "features/installation/domain/failures/install_failure.h"
+#include "features/installation/domain/failures/failure_timed_out.h"
 
 namespace vantrel::report_text {
 
@@ -12,10 +13,21 @@ QString timeText(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
+qint64 commandDuration(const InteractableCommand& command) {
+    if (command.durationMs < 0) return command.durationMs;
+    if (const auto* timedOut = dynamic_cast<const FailureTimedOut*>(command.failure.get())) {
+        const qint64 limitMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(timedOut->limit()).count();
+        return std::max(command.durationMs, limitMs);
+    }
+    return command.durationMs;
+}
+
 qint64 programDuration(const InteractableProgram& program) {
     qint64 total = 0;
     for (const InteractableCommandPtr& command : program.commands) {
-        if (command->durationMs > 0) total += command->durationMs;
+        const qint64 duration = commandDuration(*command);
+        if (duration > 0) total += duration;
     }
     return total;
 }

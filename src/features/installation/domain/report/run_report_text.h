@@ -14,6 +14,10 @@ namespace report_text {
 
 /// An instant as ISO 8601 in UTC, with milliseconds.
 [[nodiscard]] QString timeText(const QDateTime& time);
+/// The time a command took as shown, in milliseconds, or -1 when it did not run. A command
+/// ended by its time limit is shown as having taken at least that limit: the measured time can
+/// come out a few milliseconds short of it.
+[[nodiscard]] qint64 commandDuration(const InteractableCommand& command);
 /// The time a program's commands took, and a category's programs.
 [[nodiscard]] qint64 programDuration(const InteractableProgram& program);
 [[nodiscard]] qint64 categoryDuration(const InteractableCategory& category);

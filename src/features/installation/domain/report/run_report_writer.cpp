@@ -31,10 +31,24 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
     // A plain new file, so it gets the permissions any new file of the user gets.
     const std::filesystem::path target = file_system_paths::toStdPath(path);
     QFile file(file_system_paths::fromStdPath(file_system_paths::temporaryBeside(target)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.errorString();
+    // Unbuffered, so that each write reaches the system and a refused one says why.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        return file.errorString();
+    }
     QString why;
-    if (file.write(bytes) != bytes.size() || !file.flush()) why = file.errorString();
+    // A write the system cuts short (a full disk, a file size limit) is tried again for the
+    // rest, so that the system tells its reason rather than only a short count.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                       : QStringLiteral("nothing could be written");
+            break;
+        }
+        done += written;
+    }
     file.close();
+    if (why.isEmpty() && file.error() != QFileDevice::NoError) why = file.errorString();
     if (why.isEmpty()) {
         std::error_code error;
         std::filesystem::rename(file_system_paths::toStdPath(file.fileName()), target, error);
@@ -43,6 +57,19 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
     }
     file.remove();
     return why;
+}
+
+/// Makes folder and the folders above it; empty when it is there, else why it is not.
+QString makeFolder(const QString& folder) {
+    const std::filesystem::path path = file_system_paths::toStdPath(folder);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error && !std::filesystem::is_directory(path, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (!error) return QString();
+    return QStringLiteral("cannot create the folder %1: %2")
+        .arg(QDir::toNativeSeparators(folder), file_system_paths::describe(error));
 }
 
 }  // namespace
@@ -57,19 +84,12 @@ RunReportFiles WriteRunReportUsecase::call(const RunReport& report) const {
     const QByteArray html = htmlMade.get();
     if (!m_jsonPath.isEmpty()) {
         files.jsonPath = QFileInfo(m_jsonPath).absoluteFilePath();
-        const QString parent = QFileInfo(files.jsonPath).absolutePath();
-        if (!QDir().mkpath(parent)) {
-            files.error =
-                QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(parent));
-            return files;
-        }
+        files.error = makeFolder(QFileInfo(files.jsonPath).absolutePath());
+        if (!files.written()) return files;
     } else {
         const QString folder = QFileInfo(m_folder).absoluteFilePath();
-        if (!QDir().mkpath(folder)) {
-            files.error =
-                QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
-            return files;
-        }
+        files.error = makeFolder(folder);
+        if (!files.written()) return files;
         const QString stem =
             report.startedAt.toUTC().toString(QStringLiteral("yyyyMMddTHHmmsszzz")) +
             QLatin1Char('Z');

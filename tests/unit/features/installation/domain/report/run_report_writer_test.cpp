@@ -12,6 +12,16 @@
 #include <QJsonObject>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <cstring>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include "core/version/version.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
@@ -300,15 +310,76 @@ TEST_F(RunReportWriterTest, aReportThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     blocker.close();
     const RunReportFiles inFolder =
         writer().call(sampleReport(RunOutcome::completed, sampleTree()));
+    // The system's reason is told.
+    const QString notAFolder =
+        QString::fromStdString(std::make_error_code(std::errc::not_a_directory).message());
     EXPECT_FALSE(inFolder.written());
     EXPECT_TRUE(inFolder.error.contains("reports")) << inFolder.error.toStdString();
+    EXPECT_TRUE(inFolder.error.contains(notAFolder)) << inFolder.error.toStdString();
 
     const RunReportFiles named = writer(dir.filePath("reports/sub/x.json"))
                                      .call(sampleReport(RunOutcome::completed, sampleTree()));
     EXPECT_FALSE(named.written());
-    EXPECT_FALSE(named.error.isEmpty());
+    EXPECT_TRUE(named.error.contains(QDir::toNativeSeparators(dir.filePath("reports/sub"))))
+        << named.error.toStdString();
+    EXPECT_TRUE(named.error.contains(notAFolder)) << named.error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{"reports"});
 }
+
+#ifndef _WIN32
+// A write the system cuts short part of the way (here by a file size limit) is told with the
+// system's reason, and its temporary file goes.
+TEST_F(RunReportWriterTest, aWriteCutShortSaysTheSystemsReasonAndLeavesNoFile) {
+    const RunReport report = sampleReport(RunOutcome::completed, sampleTree());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("named")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("reports")));
+    // With SIGXFSZ ignored, a write past the limit fails with EFBIG instead of ending the
+    // process. Nothing else is written to a file while the limit holds.
+    struct sigaction ignore {};
+    struct sigaction old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct Limit {
+        rlim_t bytes;
+        const char* what;
+    };
+    const qsizetype jsonSize = runReportJson(report, RunReportTexts::plain()).size();
+    const qsizetype htmlSize = runReportHtml(report, RunReportTexts::plain()).size();
+    ASSERT_LT(jsonSize + 100, htmlSize);
+    std::vector<std::pair<const char*, RunReportFiles>> results;
+    // The JSON cut short; then the JSON whole and the HTML cut short.
+    for (const Limit limit : {Limit{100, "json"}, Limit{rlim_t(jsonSize + 50), "html"}}) {
+        rlimit small = saved;
+        small.rlim_cur = limit.bytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        results.emplace_back(limit.what, writer(dir.filePath("named/r.json")).call(report));
+        results.emplace_back(limit.what, writer().call(report));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    ::sigaction(SIGXFSZ, &old, nullptr);
+
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto& [what, files] : results) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(files.written());
+        EXPECT_TRUE(files.error.contains(tooLarge)) << files.error.toStdString();
+        EXPECT_TRUE(files.error.contains(QStringLiteral(".") + what + QStringLiteral(": ")))
+            << files.error.toStdString();
+        EXPECT_FALSE(files.error.contains("Unknown error")) << files.error.toStdString();
+    }
+    const QStringList hidden{"*.tmp"};
+    const auto filters = QDir::Files | QDir::Hidden;
+    EXPECT_TRUE(QDir(dir.filePath("named")).entryList(hidden, filters).isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("reports")).entryList(hidden, filters).isEmpty());
+    // A JSON file written whole stays; a name reserved for a JSON that failed goes, so the
+    // next report takes it.
+    EXPECT_EQ(QDir(dir.filePath("named")).entryList(filters), QStringList{"r.json"});
+    EXPECT_EQ(QDir(dir.filePath("reports")).entryList(filters),
+              QStringList{"20261217T043938123Z.json"});
+}
+#endif
 
 }  // namespace
