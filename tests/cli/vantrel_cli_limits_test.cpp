@@ -107,7 +107,9 @@ TEST_F(CliLimitsTest, aProgramOverItsTimeLimitIsEndedWithItsChildAndTheRunGoesOn
     catalogue()
         .category(QStringLiteral("c1"), QStringLiteral("Tools"))
         .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Slow"),
-                 {limitedExec(hang, seconds(1)), makeDir(QStringLiteral("after"))});
+                 {limitedExec(hang, seconds(1))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Next"),
+                 {makeDir(QStringLiteral("after"))});
 
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json ? "json" : "text");
@@ -131,7 +133,9 @@ TEST_F(CliLimitsTest, aProgramOverItsTimeLimitIsEndedWithItsChildAndTheRunGoesOn
         }
         QList<QJsonObject> reasons;
         for (const QJsonObject& event : f.objects()) {
-            if (event["state"] == "failed") reasons << event["reason"].toObject();
+            if (event["node"] == "command" && event["state"] == "failed") {
+                reasons << event["reason"].toObject();
+            }
         }
         EXPECT_EQ(reasons, (QList<QJsonObject>{{{"failure", "timedOut"}, {"limitSeconds", 1}}}))
             << show(f);
