@@ -140,8 +140,16 @@ void copyRegularFile(const fs::path& source, const fs::path& destination) {
     // small files.
     // Not blocking: a FIFO put where a file was would otherwise wait for a writer forever.
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!in.valid()) fail(FileOperation::read, source, lastError());
     struct stat status {};
+    if (!in.valid()) {
+        // A socket cannot be opened at all: say what it is rather than why opening failed.
+        const std::error_code openError = lastError();
+        if (::stat(source.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+            throw FileRefusalError(
+                file_refusals::notRegularFile(shown(source), fs::file_type::socket));
+        }
+        fail(FileOperation::read, source, openError);
+    }
     if (::fstat(in.get(), &status) != 0) fail(FileOperation::read, source, lastError());
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         throw FileRefusalError(
