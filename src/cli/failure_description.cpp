@@ -1,5 +1,7 @@
 #include "cli/failure_description.h"
 
+#include <QDir>
+
 #include "cli/command_json_writer.h"
 #include "core/data/entities/commands/time_limit.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
@@ -28,19 +30,58 @@ QString operationText(FileOperation operation) {
     return QString();
 }
 
+/// What Vantrel keeps that the refusal protects.
+QString ownFileText(RefusalReason reason) {
+    switch (reason) {
+        case RefusalReason::catalogue:
+            return QStringLiteral("Vantrel's catalogue");
+        case RefusalReason::settings:
+            return QStringLiteral("Vantrel's settings file");
+        default:
+            return QStringLiteral("the working folder");
+    }
+}
+
+QString fileTypeText(const QString& type) {
+    if (type == QLatin1String("fifo")) return QStringLiteral("a FIFO");
+    if (type == QLatin1String("socket")) return QStringLiteral("a socket");
+    if (type == QLatin1String("blockDevice")) return QStringLiteral("a block device");
+    if (type == QLatin1String("characterDevice")) return QStringLiteral("a character device");
+    return QStringLiteral("a special file");
+}
+
 QString refusalText(const FailureRefused& refused) {
     switch (refused.reason()) {
-        case RefusalReason::workingFolder:
-            return QStringLiteral("refused: %1 is the working folder or holds it")
-                .arg(refused.text());
-        case RefusalReason::catalogue:
-            return QStringLiteral("refused: %1 is or holds the catalogue").arg(refused.text());
-        case RefusalReason::settings:
-            return QStringLiteral("refused: %1 is or holds the settings file").arg(refused.text());
         case RefusalReason::nulCharacter:
             return QStringLiteral("refused: %1 holds a NUL character").arg(refused.text());
+        case RefusalReason::notRegularFile:
+            return QStringLiteral("refused: %1 is not a regular file or folder (%2)")
+                .arg(refused.text(), fileTypeText(refused.detail()));
+        case RefusalReason::workingFolder:
+        case RefusalReason::catalogue:
+        case RefusalReason::settings:
+            break;
     }
-    return QString();
+    const QString what = ownFileText(refused.reason());
+    QString text;
+    switch (refused.relation()) {
+        case RefusalRelation::is:
+            text = QStringLiteral("refused: %1 is %2").arg(refused.text(), what);
+            break;
+        case RefusalRelation::holds:
+            text = QStringLiteral("refused: %1 holds %2").arg(refused.text(), what);
+            break;
+        case RefusalRelation::inside:
+            text = QStringLiteral("refused: %1 is inside %2").arg(refused.text(), what);
+            break;
+    }
+    // Which file it is, when the path spells it otherwise.
+    const QString file = refused.detail();
+    if (!file.isEmpty() && file != QLatin1String(".") &&
+        QDir::fromNativeSeparators(file) != QDir::fromNativeSeparators(refused.text())) {
+        text += QStringLiteral(" (%1)").arg(file);
+    }
+    return text;
 }
 
 }  // namespace
@@ -117,11 +158,18 @@ QByteArray failureJson(const InteractableCommand& command) {
             .object();
     }
     if (const auto* refused = dynamic_cast<const FailureRefused*>(failure)) {
-        return JsonMembers()
-            .add("failure", "\"refused\"")
+        JsonMembers members;
+        members.add("failure", "\"refused\"")
             .add("reason", CommandJsonWriter::string(FailureRefused::reasonName(refused->reason())))
-            .add("path", CommandJsonWriter::string(refused->text()))
-            .object();
+            .add("path", CommandJsonWriter::string(refused->text()));
+        if (refused->reason() == RefusalReason::notRegularFile) {
+            members.add("fileType", CommandJsonWriter::string(refused->detail()));
+        } else if (!refused->detail().isEmpty()) {
+            members.add("ownFile", CommandJsonWriter::string(refused->detail()))
+                .add("relation",
+                     CommandJsonWriter::string(FailureRefused::relationName(refused->relation())));
+        }
+        return members.object();
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(failure)) {
         return JsonMembers()

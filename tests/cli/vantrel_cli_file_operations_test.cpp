@@ -15,6 +15,7 @@
 #include "cli/cli_catalogue.h"
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -195,6 +196,74 @@ TEST_F(VantrelCliFileOperationsTest, aNulInAScriptStopsTheRunBeforeAnythingRuns)
     EXPECT_EQ(QFile(path("install/keep")).size(), 4);
     EXPECT_FALSE(QFileInfo::exists(path("first")));
 }
+
+// Each refused command is a program of its own, so that every one of them runs.
+TEST_F(VantrelCliFileOperationsTest, vantrelsOwnFilesAreRefusedAndTheCatalogueStillOpens) {
+    write("install/junk", "junk");
+    CatalogueWriter(dir.path())
+        .category("c1", "Tools")
+        .program("p1", "c1", "Catalogue", {copyPaths("install/junk", "data/vantrel_db.sqlite")})
+        .program("p2", "c1", "Journal", {makeDir("data/vantrel_db.sqlite-journal")})
+        .program("p3", "c1", "Data", {deletePath("data")})
+        .program("p4", "c1", "Settings", {copyPaths("install/junk", "install/../config.yaml")})
+        .program("p5", "c1", "Beside", {copyPaths("install/junk", "data/vantrel_db.sqlite.bak")});
+
+    const Ran ran = runCli(dir.path(), {"install", "--all"});
+    const Ran json = runCli(dir.path(), {"install", "--program", "Catalogue", "--json"});
+    const Ran listed = runCli(dir.path(), {"list"});
+
+    EXPECT_EQ(ran.exitCode, 1) << ran.shown();
+    QList<QByteArray> failed;
+    for (const QByteArray& line : ran.failedLines()) {
+        if (line.contains("refused")) failed << line;
+    }
+    const QByteArray expected[] = {
+        "refused: data/vantrel_db.sqlite is Vantrel's catalogue",
+        "refused: data/vantrel_db.sqlite-journal is Vantrel's catalogue",
+        "refused: data holds Vantrel's catalogue (data/vantrel_db.sqlite)",
+        "refused: install/../config.yaml is Vantrel's settings file (config.yaml)",
+    };
+    ASSERT_EQ(failed.size(), 4) << ran.shown();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(failed[i].contains(expected[i])) << expected[i].toStdString() << ran.shown();
+    }
+    QJsonObject reason;
+    for (const QByteArray& line : json.out.split('\n')) {
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        if (event["state"] == "failed") reason = event["reason"].toObject();
+    }
+    EXPECT_EQ(reason, (QJsonObject{{"failure", "refused"},
+                                   {"reason", "catalogue"},
+                                   {"path", "data/vantrel_db.sqlite"},
+                                   {"ownFile", "data/vantrel_db.sqlite"},
+                                   {"relation", "is"}}))
+        << json.shown();
+    // The catalogue still opens, and nothing was made in its place or in the settings' place.
+    EXPECT_EQ(listed.exitCode, 0) << listed.shown();
+    EXPECT_TRUE(listed.out.contains("Beside")) << listed.shown();
+    EXPECT_FALSE(QFileInfo::exists(path("data/vantrel_db.sqlite-journal")));
+    EXPECT_FALSE(QFileInfo::exists(path("config.yaml")));
+    EXPECT_EQ(QFile(path("data/vantrel_db.sqlite.bak")).size(), 4);
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(VantrelCliFileOperationsTest, aFifoSourceIsRefusedAndTheRunGoesOnWithoutWaiting) {
+    QDir().mkpath(path("install"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("install/pipe")).constData(), 0600), 0);
+    CatalogueWriter(dir.path())
+        .category("c1", "Tools")
+        .program("p1", "c1", "Pipe", {copyPaths("install/pipe", "out.bin")})
+        .program("p2", "c1", "Next", {makeDir("after")});
+
+    const Ran ran = runCli(dir.path(), {"install", "--all"});
+
+    EXPECT_EQ(ran.exitCode, 1) << ran.shown();
+    EXPECT_TRUE(ran.out.contains("refused: install/pipe is not a regular file or folder (a FIFO)"))
+        << ran.shown();
+    EXPECT_FALSE(QFileInfo::exists(path("out.bin")));
+    EXPECT_TRUE(QFileInfo(path("after")).isDir());
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // As root every permission check passes: the run is made by an unprivileged user, in a working

@@ -41,7 +41,8 @@ QCoro::Task<> CurrentSettings::reload() {
 VANTREL_PROVIDER(Provider<std::shared_ptr<SettingsDataSource>>, configurationDataSourceProvider,
                  Lifetime::kept, [](Ref& ref) -> std::shared_ptr<SettingsDataSource> {
                      return std::make_shared<SettingsLocalDataSource>(
-                         ref.watch(rootDirectoryPathProvider) + QStringLiteral("config.yaml"));
+                         ref.watch(rootDirectoryPathProvider) +
+                         QLatin1String(SettingsLocalDataSource::kFileName));
                  });
 
 VANTREL_PROVIDER(ChangeNotifierProvider<CurrentSettings>, currentSettingsProvider, Lifetime::kept,

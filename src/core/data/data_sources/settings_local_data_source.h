@@ -18,6 +18,9 @@ public:
     /// Writes bytes to the device; the number written, or -1 on failure (as QIODevice::write).
     using Writer = std::function<qint64(QIODevice& device, const QByteArray& bytes)>;
 
+    /// The settings file's name, in the working folder.
+    static constexpr char kFileName[] = "config.yaml";
+
     explicit SettingsLocalDataSource(QString filePath, Writer writer = {});
 
     [[nodiscard]] const QString& filePath() const { return m_filePath; }

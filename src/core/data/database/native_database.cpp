@@ -28,8 +28,8 @@ NativeDatabase::~NativeDatabase() {
 }
 
 QString NativeDatabase::defaultFilePath() {
-    return QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator() +
-           QStringLiteral("data") + QDir::separator() + QStringLiteral("vantrel_db.sqlite");
+    return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/') +
+                                    QLatin1String(kRelativeFilePath));
 }
 
 QString NativeDatabase::describe(int rc, const QString& detail) const {

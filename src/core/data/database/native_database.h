@@ -25,6 +25,8 @@ public:
     NativeDatabase(const NativeDatabase&) = delete;
     NativeDatabase& operator=(const NativeDatabase&) = delete;
 
+    /// Where the catalogue lies below the working folder, with "/" separators.
+    static constexpr char kRelativeFilePath[] = "data/vantrel_db.sqlite";
     /// <current directory>/data/vantrel_db.sqlite, with native separators.
     [[nodiscard]] static QString defaultFilePath();
 

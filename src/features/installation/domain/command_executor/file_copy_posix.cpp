@@ -10,18 +10,28 @@
 #include <vector>
 
 #include "features/installation/domain/command_executor/file_copy.h"
+#include "features/installation/domain/command_executor/file_refusals.h"
 #include "features/installation/domain/command_executor/file_system_paths.h"
 
 namespace vantrel::file_copy {
 
 namespace fs = std::filesystem;
 using file_system_paths::fail;
+using file_system_paths::shown;
 using file_system_paths::temporaryBeside;
 
 namespace {
 
 std::error_code lastError() {
     return {errno, std::generic_category()};
+}
+
+fs::file_type fileTypeOfStatus(const struct stat& status) {
+    if (S_ISFIFO(status.st_mode)) return fs::file_type::fifo;
+    if (S_ISSOCK(status.st_mode)) return fs::file_type::socket;
+    if (S_ISBLK(status.st_mode)) return fs::file_type::block;
+    if (S_ISCHR(status.st_mode)) return fs::file_type::character;
+    return fs::file_type::unknown;
 }
 
 /// Closes a descriptor when it goes out of scope.
@@ -128,10 +138,23 @@ void copyRegularFile(const fs::path& source, const fs::path& destination) {
     if (fs::equivalent(source, destination, error)) return;
     // Fewer system calls than std::filesystem::copy_file, which matters for thousands of
     // small files.
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) fail(FileOperation::read, source, lastError());
+    // Not blocking: a FIFO put where a file was would otherwise wait for a writer forever.
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
+    if (!in.valid()) {
+        // A socket cannot be opened at all: say what it is rather than why opening failed.
+        const std::error_code openError = lastError();
+        if (::stat(source.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+            throw FileRefusalError(
+                file_refusals::notRegularFile(shown(source), fs::file_type::socket));
+        }
+        fail(FileOperation::read, source, openError);
+    }
     if (::fstat(in.get(), &status) != 0) fail(FileOperation::read, source, lastError());
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        throw FileRefusalError(
+            file_refusals::notRegularFile(shown(source), fileTypeOfStatus(status)));
+    }
     // Nothing there yet (the usual case of a tree copy): write in place, and remove the file
     // again if the copy fails, since it holds nothing of anyone's.
     Descriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 #include <system_error>
 
 #include "core/data/entities/file_system_entity.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
-#include "features/installation/domain/failures/failure_refused.h"
 #include "features/installation/domain/failures/installation_error.h"
 
 namespace vantrel {
@@ -57,18 +55,18 @@ public:
     /// or not at all: a copy that fails leaves the old file as it was and no partial or
     /// temporary file. The destination's folder must exist. A replaced file keeps its
     /// permissions; a new one gets the source's. Copying a file onto itself leaves it as it is.
+    /// A source that is neither a regular file nor a folder throws FileRefusalError and is never
+    /// waited on or read.
     static void copyFile(const QString& source, const QString& destination);
 
     /// Creates the destination folder and copies every file below the source folder, at every
     /// depth and through symbolic links, to the same relative place below it, creating the
     /// parent folders a file needs. The whole source is listed before anything is copied; a
-    /// link that leads back to a folder being listed is not followed again.
+    /// link that leads back to a folder being listed is not followed again. Throws
+    /// FileRefusalError, before anything is written, when the source holds something that is
+    /// neither a file nor a folder (a FIFO, a socket, a device) or when a file or folder would
+    /// land on one of Vantrel's own files.
     static void copyDirectoryRecursively(const QString& source, const QString& destination);
-
-    /// Why deleting `path` is refused: it is the working folder or one of its ancestors, or it
-    /// is or holds the catalogue or the settings file (spellings, "..", links and absolute
-    /// paths all resolved). Nothing when it may go.
-    [[nodiscard]] static std::optional<RefusalReason> protectionOf(const QString& path);
 
     /// Deletes a file, or a folder with everything in it. A link (or junction) is deleted
     /// itself, never what it points to, with or without a trailing separator. Returns false

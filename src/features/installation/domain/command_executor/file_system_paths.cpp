@@ -24,6 +24,10 @@ QString fromStdPath(const fs::path& path) {
 #endif
 }
 
+fs::path systemPath(const QString& path) {
+    return path.isEmpty() ? fs::path(".") : toStdPath(path);
+}
+
 QString describe(const std::error_code& error) {
     return QString::fromLocal8Bit(error.message());
 }

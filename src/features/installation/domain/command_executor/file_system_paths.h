@@ -12,6 +12,8 @@ namespace vantrel::file_system_paths {
 
 [[nodiscard]] std::filesystem::path toStdPath(const QString& path);
 [[nodiscard]] QString fromStdPath(const std::filesystem::path& path);
+/// The path as the system takes it; the empty path is the working folder.
+[[nodiscard]] std::filesystem::path systemPath(const QString& path);
 /// The system's text of an error.
 [[nodiscard]] QString describe(const std::error_code& error);
 /// A path as the user reads it, in native separators.

@@ -5,6 +5,7 @@
 
 #include "features/installation/domain/command_executor/background_work.h"
 #include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/command_executor/file_refusals.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
 
@@ -32,6 +33,11 @@ QCoro::Task<InstallResult<CommandCopy>> CommandExecutorCopy::call(CommandCopy co
         co_return InstallResult<CommandCopy>::failure(
             std::make_shared<FailureFileNotFound>(source));
     }
+    if (sourceKind == FileOperations::Kind::file) {
+        if (auto refused = file_refusals::forType(source)) {
+            co_return InstallResult<CommandCopy>::failure(std::move(refused));
+        }
+    }
     const FileOperations::Kind destinationKind = FileOperations::kindOf(destination);
     const QString shownDestination = destination.isEmpty() ? QStringLiteral(".") : destination;
 
@@ -44,25 +50,31 @@ QCoro::Task<InstallResult<CommandCopy>> CommandExecutorCopy::call(CommandCopy co
                 FileOperation::write, shownDestination,
                 FileOperations::reasonText(std::errc::not_a_directory)));
         }
+        // Every file of the tree, and the folders made for it, are judged before the copy.
         work = [source, destination] {
             FileOperations::copyDirectoryRecursively(source, destination);
         };
-    } else if (destinationKind == FileOperations::Kind::directory) {
-        work = [source, to = FileOperations::childPath(destination, baseName(source))] {
-            FileOperations::copyFile(source, to);
-        };
-    } else if (FileOperations::writtenAsFolder(destination)) {
-        // Written as a folder, and no folder is there: it is not made up here.
-        co_return InstallResult<CommandCopy>::failure(std::make_shared<FailureFileOperation>(
-            FileOperation::write, shownDestination,
-            destinationKind == FileOperations::Kind::file
-                ? FileOperations::reasonText(std::errc::not_a_directory)
-                : FileOperations::reasonText(std::errc::no_such_file_or_directory)));
     } else {
-        work = [source, destination] { FileOperations::copyFile(source, destination); };
+        QString target = destination;
+        if (destinationKind == FileOperations::Kind::directory) {
+            target = FileOperations::childPath(destination, baseName(source));
+        } else if (FileOperations::writtenAsFolder(destination)) {
+            // Written as a folder, and no folder is there: it is not made up here.
+            co_return InstallResult<CommandCopy>::failure(std::make_shared<FailureFileOperation>(
+                FileOperation::write, shownDestination,
+                destinationKind == FileOperations::Kind::file
+                    ? FileOperations::reasonText(std::errc::not_a_directory)
+                    : FileOperations::reasonText(std::errc::no_such_file_or_directory)));
+        }
+        if (auto refused = file_refusals::forWriting(target)) {
+            co_return InstallResult<CommandCopy>::failure(std::move(refused));
+        }
+        work = [source, target] { FileOperations::copyFile(source, target); };
     }
     try {
         co_await runInBackground(std::move(work));
+    } catch (const FileRefusalError& error) {
+        co_return InstallResult<CommandCopy>::failure(error.failure());
     } catch (const FileOperationError& error) {
         co_return InstallResult<CommandCopy>::failure(std::make_shared<FailureFileOperation>(
             error.operation(), error.path(), error.reason()));

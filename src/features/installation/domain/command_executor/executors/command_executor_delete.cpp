@@ -2,17 +2,16 @@
 
 #include "features/installation/domain/command_executor/background_work.h"
 #include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/command_executor/file_refusals.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
-#include "features/installation/domain/failures/failure_refused.h"
 
 namespace vantrel {
 
 QCoro::Task<InstallResult<CommandDelete>> CommandExecutorDelete::call(CommandDelete command) {
     const QString target = command.targetEntity().path();
-    if (const auto refusal = FileOperations::protectionOf(target)) {
-        co_return InstallResult<CommandDelete>::failure(
-            std::make_shared<FailureRefused>(*refusal, target));
+    if (auto refused = file_refusals::forRemoving(target)) {
+        co_return InstallResult<CommandDelete>::failure(std::move(refused));
     }
     // What is there now goes, whatever was there when the command was read. `recursive` is
     // deliberately not consulted: a folder always goes with its contents.

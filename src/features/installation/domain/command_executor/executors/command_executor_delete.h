@@ -5,8 +5,8 @@
 
 namespace vantrel {
 
-/// Deletes a file, or a folder with everything in it, or a link itself; never the working
-/// folder, its ancestors, the catalogue or the settings file.
+/// Deletes a file, or a folder with everything in it, or a link itself; never one of Vantrel's
+/// own files (own_files.h), the working folder's ancestors or a folder that holds one of them.
 class CommandExecutorDelete : public CommandExecutor<CommandDelete> {
 public:
     QCoro::Task<InstallResult<CommandDelete>> call(CommandDelete command) override;

@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Creates a folder with all its missing ancestors.
+/// Creates a folder with all its missing ancestors; never at or below one of Vantrel's own
+/// files, nor the working folder itself.
 class CommandExecutorMakeDir : public CommandExecutor<CommandMakeDir> {
 public:
     QCoro::Task<InstallResult<CommandMakeDir>> call(CommandMakeDir command) override;

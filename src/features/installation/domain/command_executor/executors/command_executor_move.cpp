@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "features/installation/domain/command_executor/file_operations.h"
+#include "features/installation/domain/command_executor/file_refusals.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
-#include "features/installation/domain/failures/failure_refused.h"
 
 namespace vantrel {
 
@@ -17,23 +17,34 @@ QCoro::Task<InstallResult<CommandMove>> CommandExecutorMove::call(CommandMove co
     const QString source = command.sourceFile().path();
     const QString destination = command.destinationFile().path();
 
+    if (source.isEmpty()) {
+        co_return InstallResult<CommandMove>::failure(
+            std::make_shared<FailureFileNotFound>(source));
+    }
+    // The source is deleted at the end: judged before anything is copied, a folder that holds
+    // one of Vantrel's own files included.
+    if (auto refused = file_refusals::forRemoving(source)) {
+        co_return InstallResult<CommandMove>::failure(std::move(refused));
+    }
     // Only a file moves; a folder, or a path written as one, is not there as a file.
-    if (source.isEmpty() || FileOperations::writtenAsFolder(source) ||
+    if (FileOperations::writtenAsFolder(source) ||
         FileOperations::kindOf(source) != FileOperations::Kind::file) {
         co_return InstallResult<CommandMove>::failure(
             std::make_shared<FailureFileNotFound>(source));
     }
-    // The source is deleted at the end: refused before anything is copied.
-    if (const auto refusal = FileOperations::protectionOf(source)) {
-        co_return InstallResult<CommandMove>::failure(
-            std::make_shared<FailureRefused>(*refusal, source));
+    // And only a regular file: a FIFO would keep the copy waiting for a writer.
+    if (auto refused = file_refusals::forType(source)) {
+        co_return InstallResult<CommandMove>::failure(std::move(refused));
     }
-    // Moving a file onto itself: the copy step would do nothing and the delete step would
-    // then remove the only copy.
     const bool intoFolder = FileOperations::kindOf(destination) == FileOperations::Kind::directory;
     const QString target =
         intoFolder ? FileOperations::childPath(destination, QFileInfo(source).fileName())
                    : destination;
+    if (auto refused = file_refusals::forWriting(target)) {
+        co_return InstallResult<CommandMove>::failure(std::move(refused));
+    }
+    // Moving a file onto itself: the copy step would do nothing and the delete step would
+    // then remove the only copy.
     if (FileOperations::isSameFile(source, target.isEmpty() ? QStringLiteral(".") : target)) {
         // The analyzer takes the coroutine's own copy of its parameter for a first move.
         // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move)

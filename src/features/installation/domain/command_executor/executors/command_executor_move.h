@@ -11,6 +11,8 @@ namespace vantrel {
 
 /// Moves a file by copying it and then deleting the source, so it also works across drives.
 /// A destination that is a folder when the command runs receives the file under its name.
+/// Neither the source nor the destination may be one of Vantrel's own files, and only a regular
+/// file moves.
 class CommandExecutorMove : public CommandExecutor<CommandMove> {
 public:
     CommandExecutorMove(std::shared_ptr<CommandExecutorCopy> copyExecutor,

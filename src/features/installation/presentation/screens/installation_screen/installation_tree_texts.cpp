@@ -41,6 +41,8 @@ QString refusalKey(RefusalReason reason) {
             return QStringLiteral("installFailure.refusedSettings");
         case RefusalReason::nulCharacter:
             return QStringLiteral("installFailure.refusedNulCharacter");
+        case RefusalReason::notRegularFile:
+            return QStringLiteral("installFailure.refusedNotRegularFile");
     }
     return QString();
 }
@@ -96,6 +98,11 @@ QString InstallationTreeModel::failureText(const InstallFailure& failure,
                              {operation->path(), operation->reason()});
     }
     if (const auto* refused = dynamic_cast<const FailureRefused*>(&failure)) {
+        if (refused->reason() == RefusalReason::notRegularFile) {
+            const QString type =
+                translator.tr(QStringLiteral("installFailure.fileTypes.") + refused->detail());
+            return translator.tr(refusalKey(refused->reason()), {refused->text(), type});
+        }
         return translator.tr(refusalKey(refused->reason()), {refused->text()});
     }
     if (const auto* unsupported = dynamic_cast<const FailureUnsupportedCommand*>(&failure)) {

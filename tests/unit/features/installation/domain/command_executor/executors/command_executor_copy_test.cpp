@@ -19,7 +19,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #endif
 
 using namespace vantrel;
@@ -256,7 +258,9 @@ TEST_F(CommandExecutorCopyTest, aCopyThatRunsOutOfSpaceLeavesTheOldFileAndNoPart
             dynamic_cast<const FailureFileOperation*>(result.failureValue().get());
         ASSERT_NE(failure, nullptr);
         EXPECT_EQ(failure->operation(), FileOperation::write);
-        EXPECT_FALSE(failure->reason().isEmpty());
+        // The system's own text, never a made-up or unknown one.
+        EXPECT_EQ(failure->reason().toStdString(), std::strerror(EFBIG));
+        EXPECT_TRUE(failure->reason().contains("File too large")) << qPrintable(failure->reason());
     }
     EXPECT_EQ(readFile("target/app.bin"), "the old version");
     EXPECT_EQ(filesBelow("target"), QStringList{"app.bin"});

@@ -8,6 +8,7 @@
 
 #include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_operation.h"
+#include "features/installation/domain/failures/failure_refused.h"
 #include "support/install_run_helpers.h"
 #include "support/install_test_files.h"
 #include "support/scoped_working_directory.h"
@@ -92,8 +93,15 @@ TEST_F(CommandExecutorMakeDirTest, whatStandsAtThePathOrAboveItDecides) {
     EXPECT_FALSE(QFileInfo::exists("nowhere"));
 }
 
-TEST_F(CommandExecutorMakeDirTest, theEmptyPathIsTheWorkingFolderWhichIsThere) {
-    EXPECT_TRUE(makeDir("").isSuccess());
+// The empty path is the working folder, which is Vantrel's own: never a target.
+TEST_F(CommandExecutorMakeDirTest, theWorkingFolderItselfIsRefused) {
+    for (const QString& path : {QString(), QStringLiteral("."), QDir::currentPath()}) {
+        const auto result = makeDir(path);
+        ASSERT_TRUE(result.isFailure()) << qPrintable(path);
+        const auto* refused = dynamic_cast<const FailureRefused*>(result.failureValue().get());
+        ASSERT_NE(refused, nullptr) << qPrintable(path);
+        EXPECT_EQ(refused->reason(), RefusalReason::workingFolder) << qPrintable(path);
+    }
     EXPECT_TRUE(filesBelow(".").isEmpty());
 }
 
