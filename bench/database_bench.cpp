@@ -226,10 +226,14 @@ constexpr std::array<const char*, 5> kTables{"commands_execute_table", "commands
 constexpr std::array<const char*, 5> kInserts{
     "INSERT INTO commands_execute_table (id, fk_program_id, \"index\", executable_file, "
     "expected_exit_code, arguments) VALUES (?, ?, ?, ?, ?, ?)",
-    "INSERT INTO commands_copy VALUES (?, ?, ?, ?, ?)",
-    "INSERT INTO commands_delete VALUES (?, ?, ?, ?, ?)",
-    "INSERT INTO commands_move VALUES (?, ?, ?, ?, ?)",
-    "INSERT INTO commands_make_dir VALUES (?, ?, ?, ?)"};
+    "INSERT INTO commands_copy (id, fk_program_id, \"index\", source_file, destination_file) "
+    "VALUES (?, ?, ?, ?, ?)",
+    "INSERT INTO commands_delete (id, fk_program_id, \"index\", target_entity, recursive) "
+    "VALUES (?, ?, ?, ?, ?)",
+    "INSERT INTO commands_move (id, fk_program_id, \"index\", source_file, destination_file) "
+    "VALUES (?, ?, ?, ?, ?)",
+    "INSERT INTO commands_make_dir (id, fk_program_id, \"index\", target_directory) VALUES (?, "
+    "?, ?, ?)"};
 constexpr std::array<const char*, 5> kSelects{
     "SELECT id, fk_program_id, \"index\", executable_file, expected_exit_code, arguments FROM "
     "commands_execute_table WHERE fk_program_id = ?",

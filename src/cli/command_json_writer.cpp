@@ -71,6 +71,8 @@ QByteArray CommandJsonWriter::object(const BaseCommand& command) {
             }
         },
         command.variant());
+    // Only when set: the object of a command that ends its program is as it always was.
+    if (command.continuesOnFailure()) members.add("ifFailed", "\"continue\"");
     return members.object();
 }
 

@@ -51,6 +51,7 @@ QString commandText(const BaseCommand& command) {
             }
         },
         command.variant());
+    if (command.continuesOnFailure()) parts << QStringLiteral("(if failed: continue)");
     return parts.join(QLatin1Char(' '));
 }
 

@@ -171,6 +171,25 @@ void writeZip(const QString& path, const QList<ZipEntry>& entries) {
     archive_write_free(a);
 }
 
+/// The bytes of the entry `name` of the zip at path; empty when it has none.
+QByteArray zipEntry(const QString& path, const QString& name) {
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    QByteArray data;
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 10240) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+            if (QString::fromUtf8(archive_entry_pathname(entry)) != name) continue;
+            char buffer[8192];
+            la_ssize_t n = 0;
+            while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0) data.append(buffer, n);
+            break;
+        }
+    }
+    archive_read_free(a);
+    return data;
+}
+
 /// A manifest for the given entry sizes.
 QByteArray manifest(const QMap<QString, qint64>& sizes, int version = 1) {
     QJsonArray files;
@@ -240,9 +259,11 @@ protected:
         db.insert(db.scriptFiles(),
                   ScriptFile(QStringLiteral("s1000000-0000-4000-8000-000000000001"), scripted,
                              FileSystemEntity::file(QStringLiteral("scripts/my script.vts"))));
-        db.insert(db.commandsMakeDir(),
-                  CommandMakeDir(QStringLiteral("m1000000-0000-4000-8000-000000000001"), editor, 0,
-                                 FileSystemEntity::directory(QStringLiteral("target dir"))));
+        // Marked to let the program go on when it fails, as the delete below.
+        CommandMakeDir makeDir(QStringLiteral("m1000000-0000-4000-8000-000000000001"), editor, 0,
+                               FileSystemEntity::directory(QStringLiteral("target dir")));
+        makeDir.setContinuesOnFailure(true);
+        db.insert(db.commandsMakeDir(), makeDir);
         db.insert(db.commandsCopy(),
                   CommandCopy(QStringLiteral("k1000000-0000-4000-8000-000000000001"), editor, 1,
                               FileSystemEntity::directory(QStringLiteral("install/Editor files")),
@@ -260,9 +281,10 @@ protected:
                   CommandMove(QStringLiteral("v1000000-0000-4000-8000-000000000001"), editor, 4,
                               FileSystemEntity::file(QStringLiteral("install/move me, please.txt")),
                               FileSystemEntity::file(QStringLiteral("moved.txt"))));
-        db.insert(db.commandsDelete(),
-                  CommandDelete(QStringLiteral("d1000000-0000-4000-8000-000000000001"), editor, 5,
-                                FileSystemEntity::file(QStringLiteral("moved.txt")), true));
+        CommandDelete deletion(QStringLiteral("d1000000-0000-4000-8000-000000000001"), editor, 5,
+                               FileSystemEntity::file(QStringLiteral("moved.txt")), true);
+        deletion.setContinuesOnFailure(true);
+        db.insert(db.commandsDelete(), deletion);
     }
 
     QTemporaryDir m_source;
@@ -312,6 +334,117 @@ TEST_F(CliBundleTest, exportThenImportIntoAnEmptyFolderReproducesEveryRowAndFile
     EXPECT_TRUE(again.out.contains("programs 0 added, 0 replaced, 2 skipped")) << show(again);
     EXPECT_TRUE(again.out.contains("files 0 added, 0 replaced, 0 skipped, 6 unchanged"))
         << show(again);
+}
+
+TEST_F(CliBundleTest, aMarkedCommandTravelsMarkedAndAnUnmarkedOneCarriesNoMark) {
+    buildSourceCatalogue();
+    const Finished exported =
+        runIn(source(), {QStringLiteral("export"), QStringLiteral("--out"), bundle(),
+                         QStringLiteral("--program"), QStringLiteral("Editor Pro")});
+    ASSERT_EQ(exported.exitCode, 0) << show(exported);
+    EXPECT_EQ(QJsonDocument::fromJson(zipEntry(bundle(), QStringLiteral("manifest.json")))
+                  .object()
+                  .value(QStringLiteral("formatVersion")),
+              QJsonValue(2));
+    const QJsonObject tables = QJsonDocument::fromJson(zipEntry(bundle(), "catalogue.json"))
+                                   .object()
+                                   .value(QStringLiteral("tables"))
+                                   .toObject();
+    QStringList marks;
+    for (const QString& table : kTables.mid(3)) {
+        for (const auto& row : tables.value(table).toArray()) {
+            const QJsonObject object = row.toObject();
+            marks << table + QLatin1Char(' ') +
+                         (object.contains(QStringLiteral("continues_on_failure"))
+                              ? QString::number(
+                                    object.value(QStringLiteral("continues_on_failure")).toInt())
+                              : QStringLiteral("absent"));
+        }
+    }
+    EXPECT_EQ(marks, (QStringList{"commands_execute_table absent", "commands_execute_table absent",
+                                  "commands_copy absent", "commands_delete 1",
+                                  "commands_move absent", "commands_make_dir 1"}));
+
+    const Finished imported = runIn(target(), {QStringLiteral("import"), bundle()});
+    ASSERT_EQ(imported.exitCode, 0) << show(imported);
+    const Finished plan = runIn(target(), {QStringLiteral("install"), QStringLiteral("--all"),
+                                           QStringLiteral("--dry-run")});
+    ASSERT_EQ(plan.exitCode, 0) << show(plan);
+    QList<QByteArray> lines;
+    for (const QByteArray& line : plan.out.split('\n')) {
+        if (line.contains("Editor Pro")) lines << line;
+    }
+    ASSERT_EQ(lines.size(), 6) << show(plan);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].contains("(if failed: continue)"), i == 0 || i == 5)
+            << lines[i].toStdString();
+    }
+}
+
+TEST_F(CliBundleTest, aBundleOfTheFirstFormatImportsWithNoCommandMarked) {
+    // Written as the first format wrote it: no row has the mark's field.
+    const QString category = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
+    const QString program = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000002");
+    QJsonObject tables;
+    for (const QString& table : kTables) tables.insert(table, QJsonArray());
+    tables.insert(
+        QStringLiteral("categories"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), category},
+                               {QStringLiteral("category_name"), QStringLiteral("Old")}}});
+    tables.insert(QStringLiteral("programs"),
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), program},
+                                         {QStringLiteral("fk_category_id"), category},
+                                         {QStringLiteral("name"), QStringLiteral("Old tool")},
+                                         {QStringLiteral("description"), QJsonValue()},
+                                         {QStringLiteral("selected_by_default"), 0},
+                                         {QStringLiteral("force_install"), 0},
+                                         {QStringLiteral("program_command_storage_type"), 1}}});
+    tables.insert(
+        QStringLiteral("commands_make_dir"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("t1")},
+                               {QStringLiteral("fk_program_id"), program},
+                               {QStringLiteral("index"), 1},
+                               {QStringLiteral("target_directory"), QStringLiteral("a b")}}});
+    tables.insert(
+        QStringLiteral("commands_execute_table"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("e1")},
+                               {QStringLiteral("fk_program_id"), program},
+                               {QStringLiteral("index"), 0},
+                               {QStringLiteral("executable_file"), QStringLiteral("x.sh")},
+                               {QStringLiteral("expected_exit_code"), QJsonValue()},
+                               {QStringLiteral("arguments"), QStringLiteral("[]")},
+                               {QStringLiteral("time_limit_seconds"), 90},
+                               {QStringLiteral("success_exit_codes"), QJsonValue()}}});
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("formatVersion"), 1},
+                                                      {QStringLiteral("tables"), tables}})
+                                .toJson();
+    writeZip(bundle(), {{QStringLiteral("manifest.json"),
+                         manifest({{QStringLiteral("catalogue.json"), json.size()}}, 1)},
+                        {QStringLiteral("catalogue.json"), json}});
+
+    const Finished imported = runIn(target(), {QStringLiteral("import"), bundle()});
+    ASSERT_EQ(imported.exitCode, 0) << show(imported);
+    const auto dump = dumpCatalogue(target());
+    ASSERT_EQ(dump.value(QStringLiteral("commands_make_dir")).size(), 1);
+    EXPECT_TRUE(dump.value(QStringLiteral("commands_make_dir"))
+                    .first()
+                    .endsWith(QStringLiteral("continues_on_failure=5:NULL")))
+        << dump.value(QStringLiteral("commands_make_dir")).first().toStdString();
+    EXPECT_TRUE(dump.value(QStringLiteral("commands_execute_table"))
+                    .first()
+                    .endsWith(QStringLiteral("continues_on_failure=5:NULL")));
+    const Finished plan = runIn(target(), {QStringLiteral("install"), QStringLiteral("--all"),
+                                           QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    ASSERT_EQ(plan.exitCode, 0) << show(plan);
+    int planned = 0;
+    for (const QByteArray& line : plan.out.split('\n')) {
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        if (event.value(QStringLiteral("event")) != QJsonValue(QStringLiteral("planned"))) continue;
+        ++planned;
+        EXPECT_FALSE(event.value(QStringLiteral("command")).toObject().contains("ifFailed"))
+            << line.toStdString();
+    }
+    EXPECT_EQ(planned, 2) << show(plan);
 }
 
 TEST_F(CliBundleTest, withoutFilesOnlyTheScriptsTravelAndTheSelectionNamesWhatTravels) {
@@ -572,8 +705,8 @@ TEST_F(CliBundleTest, hostileOrDamagedBundlesAreRefusedWithNothingWritten) {
              writeZip(p, e);
          },
          "cut off"},
-        {"format version 2",
-         [&](const QString& p) { writeZip(p, standard(manifest(sizes({}), 2))); }, "newer Vantrel"},
+        {"format version 3",
+         [&](const QString& p) { writeZip(p, standard(manifest(sizes({}), 3))); }, "newer Vantrel"},
         {"truncated archive",
          [&](const QString& p) {
              const QByteArray bytes = readFile(whole);
@@ -656,6 +789,33 @@ TEST_F(CliBundleTest, hostileOrDamagedBundlesAreRefusedWithNothingWritten) {
                           {QStringLiteral("catalogue.json"), json}});
          },
          "row 1 of programs"},
+        {"catalogue.json with a mark that is neither 0 nor 1",
+         [&](const QString& p) {
+             QJsonObject root = QJsonDocument::fromJson(catalogueJson).object();
+             QJsonObject tables = root.value(QStringLiteral("tables")).toObject();
+             tables.insert(
+                 QStringLiteral("programs"),
+                 QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("p")},
+                                        {QStringLiteral("fk_category_id"),
+                                         QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001")},
+                                        {QStringLiteral("name"), QStringLiteral("Marked")},
+                                        {QStringLiteral("selected_by_default"), 0},
+                                        {QStringLiteral("force_install"), 0},
+                                        {QStringLiteral("program_command_storage_type"), 1}}});
+             tables.insert(
+                 QStringLiteral("commands_make_dir"),
+                 QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("t")},
+                                        {QStringLiteral("fk_program_id"), QStringLiteral("p")},
+                                        {QStringLiteral("index"), 0},
+                                        {QStringLiteral("target_directory"), QStringLiteral("x")},
+                                        {QStringLiteral("continues_on_failure"), 2}}});
+             root.insert(QStringLiteral("tables"), tables);
+             const QByteArray json = QJsonDocument(root).toJson();
+             QMap<QString, qint64> s{{QStringLiteral("catalogue.json"), json.size()}};
+             writeZip(p, {{QStringLiteral("manifest.json"), manifest(s)},
+                          {QStringLiteral("catalogue.json"), json}});
+         },
+         "commands_make_dir"},
     };
     const QStringList before = listing(target());
     const auto catalogueBefore = dumpCatalogue(target());

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -112,6 +114,54 @@ TEST_F(CliCatalogueTest, programsRunListAndPlanInStoredOrderWhateverTheirIds) {
     EXPECT_EQ(read(QStringLiteral("backup/data.txt")), "the only copy");
     EXPECT_FALSE(exists(QStringLiteral("data.txt")));
     EXPECT_TRUE(exists(QStringLiteral("last")));
+}
+
+// ---- commands that let their program go on when they fail ----------------------------------
+
+TEST_F(CliCatalogueTest, aCommandThatLetsItsProgramGoOnShowsItInTextAndJsonAndNoOtherDoes) {
+    const auto marked = [](CommandMaker make) -> CommandMaker {
+        return [make](const QString& programId, int index) {
+            return make(programId, index).withContinuesOnFailure(true);
+        };
+    };
+    write(QStringLiteral("steps.vts"),
+          "delete -p \"old version\" -i continue\nmakedir --path new --if-failed stop\n");
+    catalogue()
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(
+            QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Editor"),
+            {marked(deleteFile(QStringLiteral("old, copy.txt"))),
+             makeDir(QStringLiteral("install dir")), marked(exec(QStringLiteral("setup.sh"), 3)),
+             copyFile(QStringLiteral("a.txt"), FileSystemEntity::file(QStringLiteral("b.txt")))})
+        .scriptProgram(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Scripted"),
+                       QStringLiteral("steps.vts"));
+
+    const Finished plan = run({"install", "--all", "--dry-run"});
+    ASSERT_EQ(plan.exitCode, 0) << show(plan);
+    QList<QByteArray> planned = plan.lines();
+    ASSERT_FALSE(planned.isEmpty());
+    planned.removeLast();
+    EXPECT_EQ(planned,
+              (QList<QByteArray>{
+                  "Tools / Editor / 1 delete \"old, copy.txt\" (if failed: continue)",
+                  "Tools / Editor / 2 makedir \"install dir\"",
+                  "Tools / Editor / 3 exec setup.sh (if failed: continue) (expects exit code 3)",
+                  "Tools / Editor / 4 copy a.txt -> b.txt",
+                  "Tools / Scripted / 1 delete \"old version\" (if failed: continue)",
+                  "Tools / Scripted / 2 makedir new"}))
+        << show(plan);
+
+    const Finished json = run({"install", "--all", "--dry-run", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << show(json);
+    QList<QJsonValue> marks;
+    for (const QJsonObject& event : json.objects()) {
+        const QJsonObject command = event["command"].toObject();
+        if (!command.isEmpty()) marks << command.value(QStringLiteral("ifFailed"));
+    }
+    EXPECT_EQ(marks, (QList<QJsonValue>{QJsonValue("continue"), QJsonValue(QJsonValue::Undefined),
+                                        QJsonValue("continue"), QJsonValue(QJsonValue::Undefined),
+                                        QJsonValue("continue"), QJsonValue(QJsonValue::Undefined)}))
+        << show(json);
 }
 
 // ---- a script file that is missing or too large -----------------------------------------------

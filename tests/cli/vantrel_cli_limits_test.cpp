@@ -213,7 +213,7 @@ TEST_F(CliLimitsTest, aCatalogueOfTheFirstVersionIsUpgradedInPlaceWithEveryRowKe
                                                "  Viewer: persistent, 1 command",
                                                "  Scripted: script setup.vts, 1 command"}))
         << show(list);
-    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM commands_execute_table WHERE "
                                     "time_limit_seconds IS NULL AND success_exit_codes IS NULL")),
               QStringLiteral("2"));
@@ -229,7 +229,7 @@ TEST_F(CliLimitsTest, aCatalogueOfTheFirstVersionIsUpgradedInPlaceWithEveryRowKe
         << show(plan);
 }
 
-TEST_F(CliLimitsTest, aReadOnlyCatalogueOfTheFirstVersionIsUsedAsItIsAndNotWritten) {
+TEST_F(CliLimitsTest, aReadOnlyCatalogueOfAnOlderVersionIsUsedAsItIsAndNotWritten) {
 #ifdef Q_OS_UNIX
     // Run by the superuser, permissions would not bind: the child runs as "nobody".
     if (::geteuid() != 0) GTEST_SKIP() << "needs to start a child as another user";
@@ -243,17 +243,24 @@ TEST_F(CliLimitsTest, aReadOnlyCatalogueOfTheFirstVersionIsUsedAsItIsAndNotWritt
     const struct {
         const char* name;
         QFileDevice::Permissions fileMode;
+        int version;
     } cases[] = {
-        {"the file cannot be written", readable},
+        {"the file cannot be written", readable, 1},
         // SQLite opens it for writing, and only a write finds that no journal can be made.
-        {"the file could be written but its folder cannot", writable},
+        {"the file could be written but its folder cannot", writable, 1},
+        {"version 2, the file cannot be written", readable, 2},
+        {"version 2, the file could be written but its folder cannot", writable, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::setPermissions(dir.path(), browsable | QFileDevice::WriteOwner);
         QFile::setPermissions(path(QStringLiteral("data")), browsable | QFileDevice::WriteOwner);
         QDir(path(QStringLiteral("data"))).removeRecursively();
-        writeVersion1Catalogue(databasePath());
+        if (c.version == 1) {
+            writeVersion1Catalogue(databasePath());
+        } else {
+            writeVersion2Catalogue(databasePath());
+        }
         write(QStringLiteral("setup.vts"), "makedir -p made\n");
         ASSERT_TRUE(QFile::setPermissions(dir.path(), browsable));
         ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("data")), browsable));
@@ -274,19 +281,27 @@ TEST_F(CliLimitsTest, aReadOnlyCatalogueOfTheFirstVersionIsUsedAsItIsAndNotWritt
         const Finished plan = run({"install", "--all", "--dry-run", "--json"}, asNobody);
         EXPECT_EQ(plan.exitCode, 0) << show(plan);
         int execs = 0;
+        int commands = 0;
         for (const QJsonObject& event : plan.objects()) {
             const QJsonObject command = event["command"].toObject();
+            if (command.isEmpty()) continue;
+            ++commands;
+            // No command of an older catalogue lets its program go on when it fails.
+            EXPECT_FALSE(command.contains("ifFailed"));
             if (!command.contains("executableFile")) continue;
             ++execs;
-            EXPECT_FALSE(command.contains("timeLimitSeconds"));
-            EXPECT_FALSE(command.contains("successExitCodes"));
+            // Only the version 2 catalogue's viewer has a time limit and success codes.
+            const bool limited = c.version == 2 && command["id"] == QJsonValue("e2");
+            EXPECT_EQ(command.contains("timeLimitSeconds"), limited);
+            EXPECT_EQ(command.contains("successExitCodes"), limited);
         }
         EXPECT_EQ(execs, 2) << show(plan);
+        EXPECT_EQ(commands, 7) << show(plan);
 
         EXPECT_EQ(read(QStringLiteral("data/vantrel_db.sqlite")), before);
         EXPECT_EQ(QDir(path(QStringLiteral("data"))).entryList(QDir::Files),
                   QStringList{QStringLiteral("vantrel_db.sqlite")});
-        EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+        EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")), QString::number(c.version));
     }
     QFile::setPermissions(dir.path(), browsable | QFileDevice::WriteOwner);
     QFile::setPermissions(path(QStringLiteral("data")), browsable | QFileDevice::WriteOwner);

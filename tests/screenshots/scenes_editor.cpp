@@ -1,10 +1,10 @@
 // The entry editor of the home page in edit mode, in both languages and at the smallest
-// window size (where each part has a tab of its own): each of the five command forms, a picked
-// command, field errors, the category dialog creating and renaming with a failure line, a
-// script entry with its path row, an entry whose script does not parse, the question asked
-// before unsaved input would be dropped, and the category chooser of an empty catalogue; and
-// the room the editor gives an entry of long names and paths at 1100x720, 1280x800 and the
-// smallest size.
+// window size (where each part has a tab of its own): each of the five command forms (the delete
+// form also with its "continue if it fails" switch on), a picked command, field errors, the
+// category dialog creating and renaming with a failure line, a script entry with its path row, an
+// entry whose script does not parse, the question asked before unsaved input would be dropped, and
+// the category chooser of an empty catalogue; and the room the editor gives an entry of long names
+// and paths at 1100x720, 1280x800 and the smallest size.
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
@@ -72,8 +72,10 @@ bool seed(MainWindowHarness& harness) {
                                          0, {"/S", "/norestart"}),
                  vantrel::CommandCopy("c2", "editor", 1, vantrel::FileSystemEntity::file("a.cfg"),
                                       vantrel::FileSystemEntity::file("b.cfg")),
-                 vantrel::CommandMakeDir("c3", "editor", 2,
-                                         vantrel::FileSystemEntity::directory("install\\out"))}));
+                 vantrel::BaseCommand(
+                     vantrel::CommandMakeDir("c3", "editor", 2,
+                                             vantrel::FileSystemEntity::directory("install\\out")))
+                     .withContinuesOnFailure(true)}));
     blockingWait(programs->insert(Program("script", "tools", "Scripted", std::nullopt, false, true,
                                           ProgramCommandStorageType::script)));
     blockingWait(programs->insert(Program("broken", "tools", "Broken script", std::nullopt, false,
@@ -133,6 +135,12 @@ bool renderEditor(const QDir& out, const Locale& locale, const QString& suffix, 
     for (int i = 0; i < kinds.size(); ++i) {
         ok = choose(harness, "commandKindCombo", i + 1) && ok;
         ok = save("form_" + kinds[i]) && ok;
+        if (kinds[i] == QLatin1String("delete")) {
+            // Its switch on: the program goes on if the deletion fails.
+            ok = clickVisible(harness, "ifFailedSwitch") && ok;
+            ok = save("form_delete_if_failed") && ok;
+            ok = clickVisible(harness, "ifFailedSwitch") && ok;
+        }
     }
     ok = choose(harness, "commandKindCombo", 0) && ok;
     // The new entry and its execute form hold input: picking another program asks first.

@@ -13,7 +13,8 @@ namespace vantrel {
 class CatalogueSchema {
 public:
     /// 2: execute commands gained a time limit and further success codes.
-    static constexpr int kVersion = 2;
+    /// 3: every command gained whether its program goes on when it fails.
+    static constexpr int kVersion = 3;
 
     /// The declarations of the eight tables, in creation order.
     [[nodiscard]] static const std::vector<const TableInfo*>& tables();

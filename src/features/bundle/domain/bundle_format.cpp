@@ -179,11 +179,13 @@ QByteArray CatalogueDocument::toJson() const {
         for (const SqlRow& row : tables.value(table->name())) {
             QJsonObject object;
             for (size_t i = 0; i < table->columns().size(); ++i) {
+                const ColumnInfo& column = table->columns()[i];
                 const SqlValue& value = row.at(i);
                 QJsonValue json;
                 if (const auto* text = std::get_if<QString>(&value)) json = *text;
                 if (const auto* number = std::get_if<qint64>(&value)) json = *number;
-                object.insert(table->columns()[i].name, json);
+                if (json.isNull() && column.sinceVersion > kSchemaOfFormat1) continue;
+                object.insert(column.name, json);
             }
             rows.append(object);
         }

@@ -20,8 +20,13 @@ class TableInfo;
 ///   files/…         the carried files, under their path relative to the working folder
 namespace bundle_format {
 
-/// The format this build writes and the newest it reads.
-constexpr int kFormatVersion = 1;
+/// The format this build writes and the newest it reads. 2: a command row may hold
+/// continues_on_failure (absent in a row of format 1: the command ends its program when it fails).
+constexpr int kFormatVersion = 2;
+/// The catalogue schema whose every column a row of format 1 holds. A column added after it is
+/// written into a row only when it holds a value, so that a row that uses none of them has the
+/// fields a row of format 1 has.
+constexpr int kSchemaOfFormat1 = 2;
 inline const QString kManifestName = QStringLiteral("manifest.json");
 inline const QString kCatalogueName = QStringLiteral("catalogue.json");
 inline const QString kFilesFolder = QStringLiteral("files/");

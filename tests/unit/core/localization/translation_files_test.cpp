@@ -33,6 +33,8 @@ const QList<QPair<QString, int>>& namedKeys() {
         {"successCodes", 0},
         {"errorInvalidTimeLimit", 0},
         {"errorInvalidSuccessCodes", 0},
+        {"continueProgramIfCommandFails", 0},
+        {"commandContinuesIfItFails", 0},
         {"sourcePath", 0},
         {"destinationPath", 0},
         {"targetPath", 0},

@@ -7,21 +7,30 @@
 namespace vantrel {
 
 const TableInfo& CommandsCopy::info() {
-    static const TableInfo table(QStringLiteral("commands_copy"),
-                                 command_columns::sourceAndDestination(), true);
+    static const TableInfo table(
+        QStringLiteral("commands_copy"),
+        command_columns::endingWithContinuesOnFailure(command_columns::sourceAndDestination()),
+        true);
     return table;
 }
 
 SqlRow CommandsCopy::toRow(const CommandCopy& command) {
-    return {IdToUuidConverter::toSql(command.id()), command.fkProgramId(), qint64{command.index()},
+    return {IdToUuidConverter::toSql(command.id()),
+            command.fkProgramId(),
+            qint64{command.index()},
             FileSystemEntityConverter::toSql(command.sourceFile()),
-            FileSystemEntityConverter::toSql(command.destinationFile())};
+            FileSystemEntityConverter::toSql(command.destinationFile()),
+            command_columns::continuesOnFailureToSql(command.continuesOnFailure())};
 }
 
 CommandCopy CommandsCopy::fromRow(const Statement& row) {
-    return {IdToUuidConverter::fromSql(row.text(0)), row.text(1), static_cast<int>(row.integer(2)),
-            FileSystemEntityConverter::fromSql(row.text(3)),
-            FileSystemEntityConverter::fromSql(row.text(4))};
+    CommandCopy command(IdToUuidConverter::fromSql(row.text(0)), row.text(1),
+                        static_cast<int>(row.integer(2)),
+                        FileSystemEntityConverter::fromSql(row.text(3)),
+                        FileSystemEntityConverter::fromSql(row.text(4)));
+    command.setContinuesOnFailure(
+        command_columns::continuesOnFailureFromSql(row.optionalInteger(5)));
+    return command;
 }
 
 }  // namespace vantrel

@@ -18,19 +18,28 @@ const TableInfo& CommandsDelete::info() {
         columns.push_back({QStringLiteral("recursive"), QStringLiteral("recursive"),
                            ColumnInfo::Type::integer, false,
                            QStringLiteral("CHECK (\"recursive\" IN (0, 1))"), true});
+        columns.push_back(command_columns::continuesOnFailure());
         return TableInfo(QStringLiteral("commands_delete"), std::move(columns), true);
     }();
     return table;
 }
 
 SqlRow CommandsDelete::toRow(const CommandDelete& command) {
-    return {IdToUuidConverter::toSql(command.id()), command.fkProgramId(), qint64{command.index()},
-            FileSystemEntityConverter::toSql(command.targetEntity()), sqlFlag(command.recursive())};
+    return {IdToUuidConverter::toSql(command.id()),
+            command.fkProgramId(),
+            qint64{command.index()},
+            FileSystemEntityConverter::toSql(command.targetEntity()),
+            sqlFlag(command.recursive()),
+            command_columns::continuesOnFailureToSql(command.continuesOnFailure())};
 }
 
 CommandDelete CommandsDelete::fromRow(const Statement& row) {
-    return {IdToUuidConverter::fromSql(row.text(0)), row.text(1), static_cast<int>(row.integer(2)),
-            FileSystemEntityConverter::fromSql(row.text(3)), row.integer(4) != 0};
+    CommandDelete command(IdToUuidConverter::fromSql(row.text(0)), row.text(1),
+                          static_cast<int>(row.integer(2)),
+                          FileSystemEntityConverter::fromSql(row.text(3)), row.integer(4) != 0);
+    command.setContinuesOnFailure(
+        command_columns::continuesOnFailureFromSql(row.optionalInteger(5)));
+    return command;
 }
 
 }  // namespace vantrel

@@ -40,6 +40,7 @@ const TableInfo& CommandsExecuteTable::info() {
                            {},
                            false,
                            2});
+        columns.push_back(command_columns::continuesOnFailure());
         return TableInfo(QStringLiteral("commands_execute_table"), std::move(columns), true);
     }();
     return table;
@@ -57,7 +58,8 @@ SqlRow CommandsExecuteTable::toRow(const CommandExecute& command) {
                                            : std::nullopt),
             command.successExitCodes().isEmpty()
                 ? SqlValue()
-                : SqlValue(exit_codes::listText(command.successExitCodes()))};
+                : SqlValue(exit_codes::listText(command.successExitCodes())),
+            command_columns::continuesOnFailureToSql(command.continuesOnFailure())};
 }
 
 std::optional<std::chrono::seconds> CommandsExecuteTable::timeLimitFromSql(
@@ -104,10 +106,14 @@ std::optional<ExitCode> CommandsExecuteTable::exitCodeFromSql(std::optional<qint
 }
 
 CommandExecute CommandsExecuteTable::fromRow(const Statement& row) {
-    return {IdToUuidConverter::fromSql(row.text(0)),  row.text(1),
-            static_cast<int>(row.integer(2)),         FileTypeConverter::fromSql(row.text(3)),
-            exitCodeFromSql(row.optionalInteger(4)),  StringListTypeConverter::fromSql(row.text(5)),
-            timeLimitFromSql(row.optionalInteger(6)), successExitCodesFromSql(row.optionalText(7))};
+    CommandExecute command(
+        IdToUuidConverter::fromSql(row.text(0)), row.text(1), static_cast<int>(row.integer(2)),
+        FileTypeConverter::fromSql(row.text(3)), exitCodeFromSql(row.optionalInteger(4)),
+        StringListTypeConverter::fromSql(row.text(5)), timeLimitFromSql(row.optionalInteger(6)),
+        successExitCodesFromSql(row.optionalText(7)));
+    command.setContinuesOnFailure(
+        command_columns::continuesOnFailureFromSql(row.optionalInteger(8)));
+    return command;
 }
 
 }  // namespace vantrel

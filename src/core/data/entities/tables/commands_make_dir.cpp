@@ -15,6 +15,7 @@ const TableInfo& CommandsMakeDir::info() {
                            false,
                            {},
                            false});
+        columns.push_back(command_columns::continuesOnFailure());
         return TableInfo(QStringLiteral("commands_make_dir"), std::move(columns), true);
     }();
     return table;
@@ -22,12 +23,17 @@ const TableInfo& CommandsMakeDir::info() {
 
 SqlRow CommandsMakeDir::toRow(const CommandMakeDir& command) {
     return {IdToUuidConverter::toSql(command.id()), command.fkProgramId(), qint64{command.index()},
-            DirectoryConverter::toSql(command.targetDirectory())};
+            DirectoryConverter::toSql(command.targetDirectory()),
+            command_columns::continuesOnFailureToSql(command.continuesOnFailure())};
 }
 
 CommandMakeDir CommandsMakeDir::fromRow(const Statement& row) {
-    return {IdToUuidConverter::fromSql(row.text(0)), row.text(1), static_cast<int>(row.integer(2)),
-            DirectoryConverter::fromSql(row.text(3))};
+    CommandMakeDir command(IdToUuidConverter::fromSql(row.text(0)), row.text(1),
+                           static_cast<int>(row.integer(2)),
+                           DirectoryConverter::fromSql(row.text(3)));
+    command.setContinuesOnFailure(
+        command_columns::continuesOnFailureFromSql(row.optionalInteger(4)));
+    return command;
 }
 
 }  // namespace vantrel

@@ -56,6 +56,39 @@ TEST_F(CommandStoreTest, commandsReadBackInIndexOrderAcrossKinds) {
     EXPECT_EQ(fetch(QStringLiteral("other")).size(), 1);
 }
 
+TEST_F(CommandStoreTest, aCommandOfEveryKindKeepsItsMarkThroughSaveAndLoad) {
+    // Marked and unmarked commands of each kind, alternating, so that a mark cannot leak
+    // from one row to the next.
+    QList<BaseCommand> list{
+        execAt(QStringLiteral("e0"), p, 0),    execAt(QStringLiteral("e1"), p, 1),
+        copyAt(QStringLiteral("c2"), p, 2),    copyAt(QStringLiteral("c3"), p, 3),
+        deleteAt(QStringLiteral("d4"), p, 4),  deleteAt(QStringLiteral("d5"), p, 5),
+        moveAt(QStringLiteral("m6"), p, 6),    moveAt(QStringLiteral("m7"), p, 7),
+        makeDirAt(QStringLiteral("k8"), p, 8), makeDirAt(QStringLiteral("k9"), p, 9)};
+    for (qsizetype i = 0; i < list.size(); i += 2) list[i] = list[i].withContinuesOnFailure(true);
+    awaitTask(commands->replaceCommandsOfProgram(p, list));
+    const QList<BaseCommand> loaded = fetch();
+    EXPECT_EQ(loaded, list);
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].continuesOnFailure(), i % 2 == 0) << loaded[i].toString().toStdString();
+    }
+    // Stored as 1 when marked and NULL otherwise, as a command that was never marked.
+    EXPECT_EQ(raw().scalar(QStringLiteral(
+                  "SELECT group_concat(id || '=' || quote(continues_on_failure), ' ') FROM "
+                  "(SELECT id, continues_on_failure FROM commands_execute_table UNION ALL SELECT "
+                  "id, continues_on_failure FROM commands_copy UNION ALL SELECT id, "
+                  "continues_on_failure FROM commands_delete UNION ALL SELECT id, "
+                  "continues_on_failure FROM commands_move UNION ALL SELECT id, "
+                  "continues_on_failure FROM commands_make_dir ORDER BY id)")),
+              QStringLiteral("c2=1 c3=NULL d4=1 d5=NULL e0=1 e1=NULL k8=1 k9=NULL m6=1 m7=NULL"));
+
+    // Saved again with the marks swapped, every row takes its new mark.
+    for (BaseCommand& command : list)
+        command = command.withContinuesOnFailure(!command.continuesOnFailure());
+    awaitTask(commands->replaceCommandsOfProgram(p, list));
+    EXPECT_EQ(fetch(), list);
+}
+
 TEST_F(CommandStoreTest, insertAllOfNothingSucceedsAndStoresNothing) {
     awaitTask(commands->insertAll({}));
     EXPECT_EQ(storedRows(), 0);

@@ -38,21 +38,28 @@ const QStringList kExpectedTables{
                    "\"index\" INTEGER NOT NULL, \"executable_file\" TEXT NOT NULL, "
                    "\"expected_exit_code\" INTEGER NULL, \"arguments\" TEXT NOT NULL, "
                    "\"time_limit_seconds\" INTEGER NULL CHECK (\"time_limit_seconds\" > 0), "
-                   "\"success_exit_codes\" TEXT NULL, PRIMARY KEY (\"id\"))"),
+                   "\"success_exit_codes\" TEXT NULL, \"continues_on_failure\" INTEGER NULL "
+                   "CHECK (\"continues_on_failure\" IN (0, 1)), PRIMARY KEY (\"id\"))"),
     QStringLiteral("CREATE TABLE \"commands_copy\" (\"id\" TEXT NOT NULL, \"fk_program_id\" TEXT "
                    "NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER NOT "
                    "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL, "
-                   "PRIMARY KEY (\"id\"))"),
+                   "\"continues_on_failure\" INTEGER NULL CHECK (\"continues_on_failure\" IN (0, "
+                   "1)), PRIMARY KEY (\"id\"))"),
     QStringLiteral("CREATE TABLE \"commands_delete\" (\"id\" TEXT NOT NULL, \"fk_program_id\" "
                    "TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER "
                    "NOT NULL, \"target_entity\" TEXT NOT NULL, \"recursive\" INTEGER NOT NULL "
-                   "CHECK (\"recursive\" IN (0, 1)), PRIMARY KEY (\"id\"))"),
+                   "CHECK (\"recursive\" IN (0, 1)), \"continues_on_failure\" INTEGER NULL CHECK "
+                   "(\"continues_on_failure\" IN (0, 1)), PRIMARY KEY (\"id\"))"),
     QStringLiteral("CREATE TABLE \"commands_move\" (\"id\" TEXT NOT NULL, \"fk_program_id\" TEXT "
                    "NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER NOT "
-                   "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL)"),
+                   "NULL, \"source_file\" TEXT NOT NULL, \"destination_file\" TEXT NOT NULL, "
+                   "\"continues_on_failure\" INTEGER NULL CHECK (\"continues_on_failure\" IN (0, "
+                   "1)))"),
     QStringLiteral("CREATE TABLE \"commands_make_dir\" (\"id\" TEXT NOT NULL, \"fk_program_id\" "
                    "TEXT NOT NULL REFERENCES programs (id) ON DELETE CASCADE, \"index\" INTEGER "
-                   "NOT NULL, \"target_directory\" TEXT NOT NULL, PRIMARY KEY (\"id\"))"),
+                   "NOT NULL, \"target_directory\" TEXT NOT NULL, \"continues_on_failure\" "
+                   "INTEGER NULL CHECK (\"continues_on_failure\" IN (0, 1)), PRIMARY KEY "
+                   "(\"id\"))"),
 };
 
 const QRegularExpression kUuidV4(
@@ -67,6 +74,66 @@ protected:
         db().insert(db().categories(), category(QStringLiteral("c")));
         db().insert(db().programs(), program(QStringLiteral("p"), QStringLiteral("c")));
     }
+    /// Every row of every table, with the columns a catalogue of `version` has, in stored
+    /// order: what an upgrade must keep.
+    QList<QList<QStringList>> storedColumnsOfVersion(int version) {
+        QList<QList<QStringList>> rows;
+        auto connection = raw();
+        for (const TableInfo* table : MainDatabase::tables()) {
+            QStringList columns;
+            for (const ColumnInfo& column : table->columnsOfVersion(version))
+                columns << TableInfo::quoted(column.name);
+            rows << connection.query(
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                    .arg(columns.join(QStringLiteral(", ")), TableInfo::quoted(table->name())));
+        }
+        return rows;
+    }
+    /// One command of each kind of program "p2" of the older catalogues, from index 1 on, each
+    /// marked to let its program go on when it fails.
+    static QList<BaseCommand> markedCommandOfEachKind() {
+        const QString p = QStringLiteral("p2");
+        QList<BaseCommand> commands{
+            CommandExecute(QStringLiteral("n-e"), p, 1,
+                           FileSystemEntity::file(QStringLiteral("u.exe")), std::nullopt,
+                           {QStringLiteral("/x")}),
+            CommandCopy(QStringLiteral("n-k"), p, 2,
+                        FileSystemEntity::file(QStringLiteral("a b.txt")),
+                        FileSystemEntity::file(QStringLiteral("c, d.txt"))),
+            CommandDelete(QStringLiteral("n-d"), p, 3,
+                          FileSystemEntity::file(QStringLiteral("old")), false),
+            CommandMove(QStringLiteral("n-m"), p, 4,
+                        FileSystemEntity::file(QStringLiteral("e.txt")),
+                        FileSystemEntity::file(QStringLiteral("f.txt"))),
+            CommandMakeDir(QStringLiteral("n-t"), p, 5,
+                           FileSystemEntity::directory(QStringLiteral("made"))),
+        };
+        for (BaseCommand& command : commands) command = command.withContinuesOnFailure(true);
+        return commands;
+    }
+
+    static void insertCommand(MainDatabase& database, const BaseCommand& command) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, CommandExecute>) {
+                    database.insert(database.commandsExecuteTable(), c);
+                } else if constexpr (std::is_same_v<T, CommandCopy>) {
+                    database.insert(database.commandsCopy(), c);
+                } else if constexpr (std::is_same_v<T, CommandDelete>) {
+                    database.insert(database.commandsDelete(), c);
+                } else if constexpr (std::is_same_v<T, CommandMove>) {
+                    database.insert(database.commandsMove(), c);
+                } else {
+                    database.insert(database.commandsMakeDir(), c);
+                }
+            },
+            command.variant());
+    }
+
+    static constexpr const char* kCommandTables[] = {"commands_execute_table", "commands_copy",
+                                                     "commands_delete", "commands_move",
+                                                     "commands_make_dir"};
     qint64 foreignKeysSetting() {
         auto statement = db().native().prepare(QStringLiteral("PRAGMA foreign_keys"));
         return statement.step() ? statement.integer(0) : -1;
@@ -128,7 +195,7 @@ TEST_F(MainDatabaseTest, firstStatementCreatesTheDataFolderAndExactlyTheSchema) 
                   "SELECT count(*) FROM pragma_index_info('commands_copy_fk_program_id') "
                   "WHERE name = 'fk_program_id'")),
               QStringLiteral("1"));
-    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(connection.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
     EXPECT_EQ(foreignKeysSetting(), 1);
 }
 
@@ -163,7 +230,7 @@ TEST_F(MainDatabaseTest, aFileMadeWithoutTheProgramIndexesGainsThemAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                   "'commands_%_fk_program_id'")),
               QStringLiteral("5"));
-    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 }
 
 TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
@@ -173,18 +240,7 @@ TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
         closeDatabase();
         QDir(QStringLiteral("data")).removeRecursively();
         writeVersion1Catalogue(databasePath());
-        const auto everyRow = [this] {
-            QList<QList<QStringList>> rows;
-            auto connection = raw();
-            for (const char* table : {"categories", "programs", "script_files", "commands_copy",
-                                      "commands_delete", "commands_move", "commands_make_dir"}) {
-                rows << connection.query(QStringLiteral("SELECT * FROM %1").arg(table));
-            }
-            rows << connection.query(QStringLiteral(
-                "SELECT id, fk_program_id, \"index\", executable_file, expected_exit_code, "
-                "arguments FROM commands_execute_table"));
-            return rows;
-        };
+        const auto everyRow = [this] { return storedColumnsOfVersion(1); };
         const auto before = everyRow();
 
         if (readAhead) db().prefetchCommandCounts();
@@ -202,18 +258,20 @@ TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
         EXPECT_EQ(executes[1].timeLimit(), std::nullopt);
         EXPECT_TRUE(executes[1].successExitCodes().isEmpty());
 
-        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
         EXPECT_EQ(raw().query(
                       QStringLiteral("SELECT name, type, \"notnull\", pk FROM "
                                      "pragma_table_info('commands_execute_table') WHERE cid >= 5")),
                   (QList<QStringList>{{"arguments", "TEXT", "1", "0"},
                                       {"time_limit_seconds", "INTEGER", "0", "0"},
-                                      {"success_exit_codes", "TEXT", "0", "0"}}));
+                                      {"success_exit_codes", "TEXT", "0", "0"},
+                                      {"continues_on_failure", "INTEGER", "0", "0"}}));
         EXPECT_EQ(everyRow(), before);
         EXPECT_EQ(raw().query(QStringLiteral("SELECT quote(time_limit_seconds), "
-                                             "quote(success_exit_codes) FROM "
+                                             "quote(success_exit_codes), "
+                                             "quote(continues_on_failure) FROM "
                                              "commands_execute_table")),
-                  (QList<QStringList>{{"NULL", "NULL"}, {"NULL", "NULL"}}));
+                  (QList<QStringList>{{"NULL", "NULL", "NULL"}, {"NULL", "NULL", "NULL"}}));
 
         // The new columns hold what is written now, also after reopening.
         CommandExecute limited(QStringLiteral("e3"), QStringLiteral("p2"), 1,
@@ -222,7 +280,159 @@ TEST_F(MainDatabaseTest, aVersion1CatalogueGainsTheNewColumnsAndKeepsEveryRow) {
         db().insert(db().commandsExecuteTable(), limited);
         closeDatabase();
         EXPECT_EQ(db().select(db().commandsExecuteTable()).value(2), limited);
-        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+    }
+}
+
+TEST_F(MainDatabaseTest, aVersion2CatalogueGainsTheMarkInEveryCommandTableWithNoCommandMarked) {
+    // Opened by the window's connection, or first by a reading ahead on its own connection.
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "plain");
+        closeDatabase();
+        QDir(QStringLiteral("data")).removeRecursively();
+        writeVersion2Catalogue(databasePath());
+        const auto before = storedColumnsOfVersion(2);
+
+        if (readAhead) db().prefetchCommandCounts();
+        EXPECT_EQ(db().countCommandsByProgram().value(QStringLiteral("p1")), 5);
+        const auto stored =
+            db().selectCommandsOfPrograms({QStringLiteral("p1"), QStringLiteral("p2")});
+        ASSERT_EQ(stored.value(QStringLiteral("p1")).size(), 5);
+        ASSERT_EQ(stored.value(QStringLiteral("p2")).size(), 1);
+        for (const BaseCommand& command :
+             stored.value(QStringLiteral("p1")) + stored.value(QStringLiteral("p2"))) {
+            EXPECT_FALSE(command.continuesOnFailure()) << command.toString().toStdString();
+        }
+        const auto* viewer = stored.value(QStringLiteral("p2")).first().as<CommandExecute>();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->timeLimit(), std::chrono::seconds(90));
+        EXPECT_EQ(viewer->successExitCodes(), (QList<ExitCode>{3010u, 1641u}));
+
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+        for (const char* table : kCommandTables) {
+            SCOPED_TRACE(table);
+            EXPECT_EQ(raw().query(QStringLiteral("SELECT name, type, \"notnull\" FROM "
+                                                 "pragma_table_info('%1') ORDER BY cid DESC "
+                                                 "LIMIT 1")
+                                      .arg(table)),
+                      (QList<QStringList>{{"continues_on_failure", "INTEGER", "0"}}));
+            EXPECT_EQ(raw().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
+                                                  "continues_on_failure IS NOT NULL")
+                                       .arg(table)),
+                      QStringLiteral("0"));
+        }
+        EXPECT_EQ(storedColumnsOfVersion(2), before);
+
+        // A command of each kind marked now is stored marked, and the file this version wrote
+        // opens again by either connection.
+        for (const BaseCommand& command : markedCommandOfEachKind()) insertCommand(db(), command);
+        for (const char* table : kCommandTables) {
+            EXPECT_EQ(
+                raw().scalar(QStringLiteral("SELECT group_concat(quote(continues_on_failure)) "
+                                            "FROM %1 WHERE fk_program_id = 'p2' AND id "
+                                            "LIKE 'n-%'")
+                                 .arg(table)),
+                QStringLiteral("1"))
+                << table;
+        }
+        for (const bool reopenedAhead : {false, true}) {
+            closeDatabase();
+            if (reopenedAhead) db().prefetchCommandCounts();
+            EXPECT_EQ(db().countCommandsByProgram().value(QStringLiteral("p2")), 6);
+            const QList<BaseCommand> p2 = db().selectCommandsOfProgram(QStringLiteral("p2"));
+            ASSERT_EQ(p2.size(), 6);
+            EXPECT_FALSE(p2[0].continuesOnFailure());
+            EXPECT_EQ(p2.mid(1), markedCommandOfEachKind());
+        }
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+    }
+}
+
+TEST_F(MainDatabaseTest, aReadOnlyCatalogueOfVersion2OrOfThisVersionIsReadAsItIs) {
+    const struct {
+        const char* what;
+        int version;
+    } cases[] = {{"version 2", 2}, {"this version, with marked commands", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeDatabase();
+        QDir(QStringLiteral("data")).removeRecursively();
+        writeVersion2Catalogue(databasePath());
+        if (c.version == 3) {
+            for (const BaseCommand& command : markedCommandOfEachKind())
+                insertCommand(db(), command);
+            closeDatabase();
+        }
+        const QByteArray before = databaseBytes();
+        const QString path = databasePath();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        // Permissions do not bind the superuser; the immutable flag does (where the file
+        // system has it).
+        struct Unlock {
+            QString path;
+            bool immutable = false;
+            ~Unlock() {
+                if (immutable)
+                    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            }
+        } unlock{path};
+        const auto writable = [&] {
+            QFile probe(path);
+            return probe.open(QIODevice::ReadWrite);
+        };
+#ifdef Q_OS_LINUX
+        if (writable()) {
+            unlock.immutable =
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        }
+#endif
+        if (writable()) GTEST_SKIP() << "cannot make the file read-only for this user";
+
+        // By the window's connection, then first by a reading ahead.
+        for (const bool readAhead : {false, true}) {
+            SCOPED_TRACE(readAhead ? "read ahead" : "plain");
+            closeDatabase();
+            if (readAhead) db().prefetchCommandCounts();
+            const qsizetype count = c.version == 3 ? 6 : 1;
+            EXPECT_EQ(db().countCommandsByProgram().value(QStringLiteral("p2")), count);
+            const QList<BaseCommand> p2 = db().selectCommandsOfProgram(QStringLiteral("p2"));
+            ASSERT_EQ(p2.size(), count);
+            EXPECT_FALSE(p2[0].continuesOnFailure());
+            EXPECT_EQ(p2.mid(1), c.version == 3 ? markedCommandOfEachKind() : QList<BaseCommand>());
+            for (const BaseCommand& command : db().selectCommandsOfProgram(QStringLiteral("p1")))
+                EXPECT_FALSE(command.continuesOnFailure()) << command.toString().toStdString();
+            EXPECT_TRUE(db().native().isReadOnly());
+        }
+        closeDatabase();
+        EXPECT_EQ(databaseBytes(), before);
+        EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QString::number(c.version));
+    }
+}
+
+TEST_F(MainDatabaseTest, aStoredMarkThatIsNeitherZeroNorOneFailsTheReadNamingTheColumn) {
+    addOwners();
+    (void)db().select(db().commandsMakeDir());
+    // 0 is no mark, as NULL is.
+    raw().execute(
+        QStringLiteral("INSERT INTO commands_make_dir VALUES ('t0', 'p', 0, 'a', 0), "
+                       "('t1', 'p', 1, 'b', NULL), ('t2', 'p', 2, 'c', 1)"));
+    const QList<BaseCommand> commands = db().selectCommandsOfProgram(QStringLiteral("p"));
+    ASSERT_EQ(commands.size(), 3);
+    EXPECT_FALSE(commands[0].continuesOnFailure());
+    EXPECT_FALSE(commands[1].continuesOnFailure());
+    EXPECT_TRUE(commands[2].continuesOnFailure());
+    // The column's check refuses any other value; a file another program wrote may still hold
+    // one.
+    raw().execute(
+        QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE commands_make_dir "
+                       "SET continues_on_failure = 2 WHERE id = 't2'"));
+    try {
+        (void)db().selectCommandsOfProgram(QStringLiteral("p"));
+        ADD_FAILURE() << "read";
+    } catch (const InvalidDataError& e) {
+        EXPECT_EQ(e.field(), QStringLiteral("continues_on_failure"));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("2"))) << e.what();
     }
 }
 
@@ -266,7 +476,7 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
              file.write(QByteArray(4096, char(0x5a)));
          },
          "damaged"},
-        {"newer schema version", withVersion(3), "schema version 3"},
+        {"newer schema version", withVersion(4), "schema version 4"},
         {"another program's tables",
          [](const QString& path) {
              RawConnection(path).execute(QStringLiteral(
@@ -281,7 +491,7 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
                  connection.execute(table->createStatement());
              connection.execute(QStringLiteral(
                  "DROP TABLE commands_move; CREATE TABLE commands_move (id TEXT, path TEXT); "
-                 "PRAGMA user_version = 2"));
+                 "PRAGMA user_version = 3"));
          },
          "table \"commands_move\" has other columns"},
         // The shape must be the one of the version the file says it has.
@@ -297,6 +507,21 @@ TEST_F(MainDatabaseTest, filesThatCannotBeUsedFailWithTheirNameAndStayUntouched)
          [](const QString& path) {
              RawConnection connection(path);
              for (const QString& statement : version1Tables()) connection.execute(statement);
+             connection.execute(QStringLiteral("PRAGMA user_version = 2"));
+         },
+         "table \"commands_execute_table\" has other columns"},
+        {"the version 2 tables at version 3",
+         [](const QString& path) {
+             RawConnection connection(path);
+             for (const QString& statement : version2Tables()) connection.execute(statement);
+             connection.execute(QStringLiteral("PRAGMA user_version = 3"));
+         },
+         "table \"commands_execute_table\" has other columns"},
+        {"the current tables at version 2",
+         [](const QString& path) {
+             RawConnection connection(path);
+             for (const TableInfo* table : MainDatabase::tables())
+                 connection.execute(table->createStatement());
              connection.execute(QStringLiteral("PRAGMA user_version = 2"));
          },
          "table \"commands_execute_table\" has other columns"},
@@ -637,7 +862,7 @@ TEST(TableValidation, refusesRowsThatDoNotFitTheTableAndNamesTheField) {
 
     SqlRow command{QStringLiteral("e"),     QStringLiteral("p"), QStringLiteral("0"),
                    QStringLiteral("a.exe"), std::monostate{},    QStringLiteral("[]"),
-                   std::monostate{},        std::monostate{}};
+                   std::monostate{},        std::monostate{},    std::monostate{}};
     EXPECT_THROW(CommandsExecuteTable::info().validate(command), InvalidDataError);
     command[2] = qint64{0};
     EXPECT_NO_THROW(CommandsExecuteTable::info().validate(command));
@@ -657,7 +882,7 @@ TEST_F(MainDatabaseTest, storedValuesTheRecordsCannotHoldFailTheRead) {
         SCOPED_TRACE(arguments);
         raw().execute(QStringLiteral("DELETE FROM commands_execute_table; INSERT INTO "
                                      "commands_execute_table VALUES ('e', 'p', 0, 'a.exe', NULL, "
-                                     "'%1', NULL, NULL)")
+                                     "'%1', NULL, NULL, NULL)")
                           .arg(QString::fromUtf8(arguments)));
         EXPECT_THROW((void)db().select(db().commandsExecuteTable()), InvalidDataError);
     }
@@ -878,7 +1103,7 @@ TEST_F(MainDatabaseTest, aFailingWatchedQueryDeliversItsErrorAndGoesOnAfterTheNe
     addOwners();
     raw().execute(
         QStringLiteral("INSERT INTO commands_execute_table VALUES ('bad', 'p', 0, "
-                       "'a.exe', NULL, 'not json', NULL, NULL)"));
+                       "'a.exe', NULL, 'not json', NULL, NULL, NULL)"));
     StreamRecorder<QList<CommandExecute>> executes(db().watch(db().commandsExecuteTable()));
     ASSERT_TRUE(executes.waitForErrors(1));
     EXPECT_TRUE(executes.values().isEmpty());
@@ -1051,7 +1276,7 @@ TEST_F(CommandsByProgramTest, aCountingAheadOnAFileNotOpenedYetOpensItWithItsSch
     EXPECT_TRUE(db().countCommandsByProgram().isEmpty());
     db().insert(db().categories(), category(QStringLiteral("c"), QStringLiteral("Tools")));
     EXPECT_EQ(db().select(db().categories()).size(), 1);
-    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(raw().scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 }
 
 TEST_F(CommandsByProgramTest, aCountReadsNoCommandAndAReadStillFailsOnARowItCannotRead) {

@@ -78,9 +78,11 @@ TEST_F(CommandFormProviders, aPathFormMadeAgainShowsWhatWasTyped) {
     {
         SCOPED_TRACE("delete");
         const auto [typed, again] = typedThenMadeAgain<CommandFormDelete>(
-            commandFormDeleteProvider,
-            [&](CommandFormDelete& form) { form.targetField()->updateField(spaced); });
-        EXPECT_EQ(typed, (QStringList{"delete", "--path", spaced}));
+            commandFormDeleteProvider, [&](CommandFormDelete& form) {
+                form.targetField()->updateField(spaced);
+                form.ifFailedField()->setChecked(true);
+            });
+        EXPECT_EQ(typed, (QStringList{"delete", "--path", spaced, "--if-failed", "continue"}));
         EXPECT_EQ(again, typed);
     }
     {
@@ -91,6 +93,45 @@ TEST_F(CommandFormProviders, aPathFormMadeAgainShowsWhatWasTyped) {
         EXPECT_EQ(typed, (QStringList{"makedir", "--path", other}));
         EXPECT_EQ(again, typed);
     }
+}
+
+// Every kind's line ends with "--if-failed continue" while its switch is on, and is the line it
+// was without it while the switch is off; a loaded command sets the switch, a reset clears it.
+TEST_F(CommandFormProviders, everyFormAddsTheIfFailedOptionOnlyWhileItsSwitchIsOn) {
+    HeldForm<CommandFormExecute> execute(m_container, commandFormExecuteProvider);
+    HeldForm<CommandFormCopy> copy(m_container, commandFormCopyProvider);
+    HeldForm<CommandFormMove> move(m_container, commandFormMoveProvider);
+    HeldForm<CommandFormDelete> deletion(m_container, commandFormDeleteProvider);
+    HeldForm<CommandFormMakeDir> makeDir(m_container, commandFormMakeDirProvider);
+    const auto file = FileSystemEntity::file(QStringLiteral("a b"));
+    const QList<QPair<CommandForm*, BaseCommand>> forms{
+        {execute.form.get(), CommandExecute({}, {}, -1, file, std::nullopt, {})},
+        {copy.form.get(), CommandCopy({}, {}, -1, file, file)},
+        {move.form.get(), CommandMove({}, {}, -1, file, file)},
+        {deletion.form.get(), CommandDelete({}, {}, -1, file, false)},
+        {makeDir.form.get(), CommandMakeDir({}, {}, -1, FileSystemEntity::directory("a b"))},
+    };
+    QSet<SwitchCommandField*> switches;
+    for (const auto& [form, command] : forms) {
+        SCOPED_TRACE(form->commandKeyword().toStdString());
+        SwitchCommandField* field = form->ifFailedField();
+        ASSERT_NE(field, nullptr);
+        switches.insert(field);
+        form->updateForm(command);
+        const QStringList off = form->arguments();
+        EXPECT_FALSE(field->checked());
+        EXPECT_FALSE(off.contains(QStringLiteral("--if-failed")));
+        field->setChecked(true);
+        EXPECT_EQ(form->arguments(), off + QStringList({"--if-failed", "continue"}));
+        form->updateForm(command);
+        EXPECT_FALSE(field->checked()) << "an unmarked command switches it off";
+        form->updateForm(command.withContinuesOnFailure(true));
+        EXPECT_TRUE(field->checked());
+        EXPECT_EQ(form->arguments(), off + QStringList({"--if-failed", "continue"}));
+        form->reset();
+        EXPECT_FALSE(field->checked());
+    }
+    EXPECT_EQ(switches.size(), forms.size()) << "no two forms share their switch";
 }
 
 TEST_F(CommandFormProviders, theFormsOfTwoKindsShareNoField) {
@@ -112,7 +153,10 @@ TEST_F(CommandFormProviders, anExecuteFormMadeAgainStartsEmpty) {
             form.filePathField()->updateField(QStringLiteral("tools/setup.exe"));
             form.exitCodeField()->updateField(QStringLiteral("3"));
             form.timeLimitField()->updateField(QStringLiteral("1:30"));
+            form.ifFailedField()->setChecked(true);
         });
+    EXPECT_EQ(typed.mid(typed.size() - 2), (QStringList{"--if-failed", "continue"}));
+    EXPECT_FALSE(again.contains(QStringLiteral("--if-failed")));
     EXPECT_TRUE(typed.contains(QStringLiteral("tools/setup.exe")));
     EXPECT_TRUE(typed.contains(QStringLiteral("3")));
     EXPECT_FALSE(again.contains(QStringLiteral("tools/setup.exe")));

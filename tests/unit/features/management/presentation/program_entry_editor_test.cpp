@@ -442,8 +442,66 @@ public:
                       std::make_shared<GroupCommandField>(
                           std::vector<GroupCommandField::FieldPtr>{std::move(field)}),
                       std::make_shared<FormKey>()) {}
-    void updateForm(const BaseCommand&) override {}
+
+protected:
+    void fillFields(const BaseCommand&) override {}
 };
+
+TEST_F(ProgramEntryEditorTest, theIfFailedSwitchOfEveryKindMarksItsCommandThroughTheSave) {
+    const QString reserved = editingId();
+    fillEntry(QStringLiteral("Editor"), tools, ProgramCommandStorageType::persistent);
+    // Each kind's form filled in, with its switch as given.
+    const auto fill = [&](CommandName kind, bool on) -> CommandForm* {
+        chooseKind(kind);
+        CommandFormPtr form = container.read(selectedCommandFormProvider).second;
+        if (auto* e = dynamic_cast<CommandFormExecute*>(form.get())) {
+            e->filePathField()->updateField(QStringLiteral("setup.exe"));
+        } else if (auto* t = dynamic_cast<TargetCommandForm*>(form.get())) {
+            t->targetField()->updateField(QStringLiteral("old version"));
+        } else if (auto* sd = dynamic_cast<SourceDestinationCommandForm*>(form.get())) {
+            sd->sourceField()->updateField(QStringLiteral("a, b.txt"));
+            sd->destinationField()->updateField(QStringLiteral("c.txt"));
+        }
+        EXPECT_NE(form->ifFailedField(), nullptr);
+        EXPECT_FALSE(form->ifFailedField()->checked()) << "off at first";
+        form->ifFailedField()->setChecked(on);
+        return form.get();
+    };
+    const QList<CommandName> kinds{CommandName::exec, CommandName::copy, CommandName::delete_,
+                                   CommandName::move, CommandName::makedir};
+    for (const CommandName kind : kinds) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(commandNameText(kind).toStdString() + (on ? " on" : " off"));
+            CommandForm* form = fill(kind, on);
+            ASSERT_EQ(addCommand(), AddCommandController::Outcome::added);
+            EXPECT_EQ(editorCommands().last().continuesOnFailure(), on);
+            EXPECT_EQ(editorCommands().last().commandName(), kind);
+            container.read(addCommandControllerProvider)->reset();
+            EXPECT_FALSE(form->ifFailedField()->checked()) << "a reset turns it off";
+        }
+    }
+
+    // A picked command shows its mark; switched off and updated, it stays in its place.
+    const QList<BaseCommand> list = editorCommands();
+    ASSERT_EQ(list.size(), 10);
+    pickCommand(list[2]);
+    CommandFormPtr form = container.read(selectedCommandFormProvider).second;
+    EXPECT_TRUE(form->ifFailedField()->checked());
+    form->ifFailedField()->setChecked(false);
+    ASSERT_EQ(addCommand(), AddCommandController::Outcome::added);
+    EXPECT_EQ(editorCommands()[2].id(), list[2].id());
+    EXPECT_FALSE(editorCommands()[2].continuesOnFailure());
+    pickCommand(list[3]);
+    EXPECT_FALSE(container.read(selectedCommandFormProvider).second->ifFailedField()->checked());
+
+    ASSERT_TRUE(save());
+    QList<bool> marks;
+    for (const BaseCommand& command : storedCommands(reserved)) {
+        marks << command.continuesOnFailure();
+    }
+    EXPECT_EQ(marks,
+              (QList<bool>{true, false, false, false, true, false, true, false, true, false}));
+}
 
 TEST_F(ProgramEntryEditorTest, anInvalidOrUnparsableFormAddsNothingAndKeepsItsValues) {
     chooseKind(CommandName::exec);
@@ -784,6 +842,19 @@ TEST_F(ProgramEntryEditorTest, unsavedInputIsFoundAndNothingIsDroppedWithoutAnAn
              chooseKind(CommandName::makedir);
          },
          false, false},
+        {"the switch of an empty form",
+         [&] {
+             chooseKind(CommandName::delete_);
+             container.read(commandFormDeleteProvider)->ifFailedField()->setChecked(true);
+         },
+         false, true},
+        {"the switch of a picked command",
+         [&] {
+             chooseKind(CommandName::makedir);
+             container.read(commandFormMakeDirProvider)->loadCommand(editorCommands().first());
+             container.read(commandFormMakeDirProvider)->ifFailedField()->setChecked(true);
+         },
+         false, true},
         {"a picked command changed",
          [&] {
              chooseKind(CommandName::makedir);

@@ -95,6 +95,7 @@ TEST_F(EditorKeyboard, tabReachesEveryControlInReadingOrderBothWays) {
                             "fieldInput:Expected exit code (optional)",
                             "fieldInput:Time limit, minutes:seconds (optional)",
                             "fieldInput:Further success exit codes (optional)",
+                            "ifFailedSwitch:Continue the program if this command fails",
                             "addChildButton:Add to Arguments",
                             "addCommandButton:Add command",
                             "settingsAction:Settings"};
@@ -123,6 +124,20 @@ TEST_F(EditorKeyboard, spaceTogglesTheSwitchesAndEnterSavesTheProgram) {
     }));
     EXPECT_FALSE(stored("editor")->selectedByDefault());
     EXPECT_EQ(stored("editor")->name(), "Editor");
+}
+
+TEST_F(EditorKeyboard, spaceTogglesTheCommandFormsIfFailedSwitchAndTheCommandKeepsIt) {
+    ASSERT_TRUE(tabTo(window(), "fieldInput"));
+    for (const char c : std::string("setup.exe")) QTest::keyClick(&window(), c);
+    ASSERT_TRUE(tabTo(window(), "ifFailedSwitch"));
+    press(window(), Qt::Key_Space);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown("ifFailedSwitch")->property("checked").toBool(); }));
+    ASSERT_TRUE(tabTo(window(), "addCommandButton"));
+    press(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_2") != nullptr; }));
+    EXPECT_FALSE(shown("ifFailedSwitch")->property("checked").toBool());
+    EXPECT_NE(testing::findItemBelow(shown("commandRow_2"), "continuesOnFailureMark"), nullptr);
 }
 
 TEST_F(EditorKeyboard, escapeCancelsTheCategoryDialogAndTheUnsavedChangesQuestion) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
@@ -308,6 +309,76 @@ TEST_F(ProgramEditorScreen, anExecCommandKeepsTheTimeLimitAndSuccessCodesEntered
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return text(inside("timeLimitField", "fieldInput")) == "1:30"; }));
     EXPECT_EQ(text(inside("successCodesField", "fieldInput")), "3010, 1641");
+}
+
+TEST_F(ProgramEditorScreen, theIfFailedSwitchMarksTheSavedCommandAndItsCard) {
+    seed();
+    // The mark as the catalogue file holds it, read through a connection of the test's own.
+    const auto storedMarks = [] {
+        QStringList marks;
+        sqlite3* db = nullptr;
+        if (sqlite3_open("data/vantrel_db.sqlite", &db) != SQLITE_OK) return marks;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT target_entity || '=' || quote(continues_on_failure) FROM "
+                           "commands_delete ORDER BY \"index\"",
+                           -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            marks << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return marks;
+    };
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_0"); }));
+    EXPECT_FALSE(shown("continuesOnFailureMark")) << "the stored makedir is not marked";
+
+    // A delete that may find nothing to delete, with the switch on.
+    choose("commandKindCombo", 2);
+    QQuickItem* toggle = &item("ifFailedSwitch");
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "off at first";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "Continue the program if this command fails");
+    EXPECT_EQ(text(item("ifFailedLabel")), "Continue the program if this command fails");
+    type(inside("targetPathField", "fieldInput"), "old");
+    m_harness.click(*toggle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("checked").toBool(); }));
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
+    EXPECT_FALSE(item("ifFailedSwitch").property("checked").toBool()) << "emptied once added";
+    QQuickItem* mark = vantrel::testing::findItemBelow(&item("commandRow_1"),
+                                                       QStringLiteral("continuesOnFailureMark"));
+    ASSERT_NE(mark, nullptr) << "the card says so";
+    EXPECT_EQ(text(*mark), "The program continues if this command fails");
+    EXPECT_EQ(vantrel::testing::findItemBelow(&item("commandRow_0"),
+                                              QStringLiteral("continuesOnFailureMark")),
+              nullptr);
+
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("stored").size() == 2; }));
+    EXPECT_EQ(storedMarks(), QStringList{"old=1"});
+    EXPECT_TRUE(stored("stored").value(1).continuesOnFailure());
+
+    // Opened again, the command shows its switch on; switched off and saved, the mark goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("programRow_stored"); }));
+    m_harness.click(item("programRow_stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("commandRow_1"); }));
+    m_harness.click(item("commandRow_1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shown("ifFailedSwitch") && item("ifFailedSwitch").property("checked").toBool();
+    }));
+    m_harness.click(item("ifFailedSwitch"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !item("ifFailedSwitch").property("checked").toBool(); }));
+    EXPECT_EQ(text(item("addCommandButton")), "Update command");
+    m_harness.click(item("addCommandButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("continuesOnFailureMark"); }));
+    m_harness.click(item("saveProgramButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedMarks() == QStringList{"old=NULL"}; }))
+        << storedMarks().join(' ').toStdString();
 }
 
 TEST_F(ProgramEditorScreen, theNewEntryActionLeavesTheEditedProgramForAnEmptyEntry) {

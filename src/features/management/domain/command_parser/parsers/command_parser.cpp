@@ -35,4 +35,14 @@ QString CommandParserBase::requiredValue(const ParsedOptions& options,
     return *std::move(value);
 }
 
+bool CommandParserBase::continuesOnFailure(const ParsedOptions& options) {
+    const std::optional<QString> value = options.value(command_options::ifFailed.longName);
+    if (!value || *value == QLatin1String("stop")) return false;
+    if (*value == QLatin1String("continue")) return true;
+    throw ScriptParseError(
+        QStringLiteral("invalid value \"%1\" for \"--%2\" (\"-%3\"): it is "
+                       "\"stop\" or \"continue\"")
+            .arg(*value, command_options::ifFailed.longName, command_options::ifFailed.shortName));
+}
+
 }  // namespace vantrel

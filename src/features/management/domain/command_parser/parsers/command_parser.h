@@ -18,6 +18,9 @@ namespace command_options {
 inline const OptionDefinition path{QStringLiteral("path"), QLatin1Char('p')};
 inline const OptionDefinition source{QStringLiteral("source"), QLatin1Char('s')};
 inline const OptionDefinition destination{QStringLiteral("destination"), QLatin1Char('d')};
+/// What a failure of the command does to its program: "stop" (the default) or "continue".
+/// Every kind takes it.
+inline const OptionDefinition ifFailed{QStringLiteral("if-failed"), QLatin1Char('i')};
 }  // namespace command_options
 
 /// The services every command parser builds its records with.
@@ -55,6 +58,15 @@ protected:
     /// The option's value; throws ScriptParseError when it was not given.
     [[nodiscard]] static QString requiredValue(const ParsedOptions& options,
                                                const OptionDefinition& definition);
+    /// Whether "--if-failed" asks for the program to go on after a failure ("continue");
+    /// false when it is left out or "stop". Throws ScriptParseError for any other value.
+    [[nodiscard]] static bool continuesOnFailure(const ParsedOptions& options);
+    /// command with the mark that "--if-failed" gives.
+    template <typename T>
+    [[nodiscard]] static T marked(T command, const ParsedOptions& options) {
+        command.setContinuesOnFailure(continuesOnFailure(options));
+        return command;
+    }
 
 private:
     CommandParserServices m_services;

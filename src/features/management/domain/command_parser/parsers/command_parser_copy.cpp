@@ -4,12 +4,14 @@ namespace vantrel {
 
 CommandCopy CommandParserCopy::parse(const QStringList& tokens,
                                      const std::optional<QString>& initialId) const {
-    static const OptionParser parser({command_options::source, command_options::destination});
+    static const OptionParser parser(
+        {command_options::source, command_options::destination, command_options::ifFailed});
     const auto options = parser.parse(tokens);
     const QString source = requiredValue(options, command_options::source);
     const QString destination = requiredValue(options, command_options::destination);
-    return CommandCopy(idOf(initialId), programId(), -1, normalizedAndClassified(source),
-                       normalizedAndClassified(destination));
+    return marked(CommandCopy(idOf(initialId), programId(), -1, normalizedAndClassified(source),
+                              normalizedAndClassified(destination)),
+                  options);
 }
 
 }  // namespace vantrel

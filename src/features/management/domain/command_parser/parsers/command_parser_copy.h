@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Reads "copy --source S --destination D"; both paths normalised, then classified.
+/// Reads "copy --source S --destination D [--if-failed stop|continue]"; both paths normalised, then
+/// classified.
 class CommandParserCopy : public CommandParser<CommandCopy> {
 public:
     using CommandParser::CommandParser;

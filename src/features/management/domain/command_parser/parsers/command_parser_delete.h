@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Reads "delete --path P"; the path normalised, then classified; never recursive.
+/// Reads "delete --path P [--if-failed stop|continue]"; the path normalised, then classified; never
+/// recursive.
 class CommandParserDelete : public CommandParser<CommandDelete> {
 public:
     using CommandParser::CommandParser;

@@ -57,16 +57,17 @@ QList<ExitCode> successCodesOf(const QStringList& values) {
 
 CommandExecute CommandParserExecute::parse(const QStringList& tokens,
                                            const std::optional<QString>& initialId) const {
-    static const OptionParser parser(
-        {command_options::path, kExitCode, kArgument, kTimeLimit, kSuccessCodes});
+    static const OptionParser parser({command_options::path, kExitCode, kArgument, kTimeLimit,
+                                      kSuccessCodes, command_options::ifFailed});
     const auto options = parser.parse(tokens);
     const QString path = requiredValue(options, command_options::path);
     const QString exitCode = options.value(kExitCode.longName).value_or(QStringLiteral("0"));
-    return CommandExecute(idOf(initialId), programId(), -1,
-                          FileSystemEntity::file(normalized(path)), exitCodeOf(exitCode),
-                          options.values(kArgument.longName),
-                          timeLimitOf(options.value(kTimeLimit.longName)),
-                          successCodesOf(options.values(kSuccessCodes.longName)));
+    return marked(
+        CommandExecute(idOf(initialId), programId(), -1, FileSystemEntity::file(normalized(path)),
+                       exitCodeOf(exitCode), options.values(kArgument.longName),
+                       timeLimitOf(options.value(kTimeLimit.longName)),
+                       successCodesOf(options.values(kSuccessCodes.longName))),
+        options);
 }
 
 }  // namespace vantrel

@@ -6,10 +6,10 @@
 namespace vantrel {
 
 /// Reads "exec --path P [--exit-code N] [--argument A,B ...] [--time-limit T]
-/// [--success-codes C,D ...]". N is an exit code as exit_codes::parse reads it (empty means 0);
-/// T a time limit as time_limits::parse reads it (empty means none); C, D exit codes, in one
-/// or more comma-separated lists, none twice (empty means none). Anything else is a
-/// ScriptParseError.
+/// [--success-codes C,D ...] [--if-failed stop|continue]". N is an exit code as exit_codes::parse
+/// reads it (empty means 0); T a time limit as time_limits::parse reads it (empty means none); C, D
+/// exit codes, in one or more comma-separated lists, none twice (empty means none). Anything else
+/// is a ScriptParseError.
 class CommandParserExecute : public CommandParser<CommandExecute> {
 public:
     using CommandParser::CommandParser;

@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-/// Reads "makedir --path P"; the path normalised, as a directory.
+/// Reads "makedir --path P [--if-failed stop|continue]"; the path normalised, as a directory.
 class CommandParserMakeDir : public CommandParser<CommandMakeDir> {
 public:
     using CommandParser::CommandParser;

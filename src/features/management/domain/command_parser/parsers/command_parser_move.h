@@ -5,7 +5,8 @@
 
 namespace vantrel {
 
-/// Reads "move --source S --destination D"; both paths normalised and kept as files.
+/// Reads "move --source S --destination D [--if-failed stop|continue]"; both paths normalised and
+/// kept as files.
 class CommandParserMove : public CommandParser<CommandMove> {
 public:
     using CommandParser::CommandParser;

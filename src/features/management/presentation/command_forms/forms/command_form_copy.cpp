@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-void CommandFormCopy::updateForm(const BaseCommand& command) {
+void CommandFormCopy::fillFields(const BaseCommand& command) {
     if (const auto* c = command.as<CommandCopy>())
         fill(c->sourceFile().path(), c->destinationFile().path());
 }

@@ -13,7 +13,9 @@ class CommandFormCopy : public vantrel::SourceDestinationCommandForm {
     QML_UNCREATABLE("Made by its provider")
 public:
     using SourceDestinationCommandForm::SourceDestinationCommandForm;
-    void updateForm(const BaseCommand& command) override;
+
+protected:
+    void fillFields(const BaseCommand& command) override;
 };
 
 extern const Provider<std::shared_ptr<CommandFormCopy>> commandFormCopyProvider;

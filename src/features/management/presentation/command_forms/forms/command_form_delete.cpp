@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-void CommandFormDelete::updateForm(const BaseCommand& command) {
+void CommandFormDelete::fillFields(const BaseCommand& command) {
     if (const auto* c = command.as<CommandDelete>()) fill(c->targetEntity().path());
 }
 

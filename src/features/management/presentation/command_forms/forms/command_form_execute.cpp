@@ -14,11 +14,12 @@ CommandFormExecute::CommandFormExecute(std::shared_ptr<GroupEditableCommandField
                                        std::shared_ptr<FormKey> formKey,
                                        KeyedCommandField::Validator argumentValidator,
                                        std::shared_ptr<TextCommandField> timeLimit,
-                                       std::shared_ptr<TextCommandField> successCodes)
+                                       std::shared_ptr<TextCommandField> successCodes,
+                                       std::shared_ptr<SwitchCommandField> ifFailed)
     : CommandForm(QStringLiteral("exec"),
                   std::make_shared<GroupCommandField>(std::vector<GroupCommandField::FieldPtr>{
                       filePath, exitCode, timeLimit, successCodes, arguments}),
-                  std::move(formKey)),
+                  std::move(formKey), std::move(ifFailed)),
       m_arguments(std::move(arguments)),
       m_exitCode(std::move(exitCode)),
       m_filePath(std::move(filePath)),
@@ -26,7 +27,7 @@ CommandFormExecute::CommandFormExecute(std::shared_ptr<GroupEditableCommandField
       m_timeLimit(std::move(timeLimit)),
       m_successCodes(std::move(successCodes)) {}
 
-void CommandFormExecute::updateForm(const BaseCommand& command) {
+void CommandFormExecute::fillFields(const BaseCommand& command) {
     const auto* execute = command.as<CommandExecute>();
     if (!execute) return;
     m_filePath->updateField(execute->executableFile().path());
@@ -59,9 +60,11 @@ QStringList CommandFormExecute::argumentRows() const {
 BaseCommand CommandFormExecute::completeCommand(const BaseCommand& parsed) const {
     const auto* execute = parsed.as<CommandExecute>();
     if (!execute) return parsed;
-    return CommandExecute(execute->id(), execute->fkProgramId(), execute->index(),
-                          execute->executableFile(), execute->expectedExitCode(), argumentRows(),
-                          execute->timeLimit(), execute->successExitCodes());
+    return BaseCommand(CommandExecute(execute->id(), execute->fkProgramId(), execute->index(),
+                                      execute->executableFile(), execute->expectedExitCode(),
+                                      argumentRows(), execute->timeLimit(),
+                                      execute->successExitCodes()))
+        .withContinuesOnFailure(parsed.continuesOnFailure());
 }
 
 namespace {
@@ -129,10 +132,12 @@ std::shared_ptr<CommandFormExecute> makeExecuteForm(
     Ref& ref, std::shared_ptr<FormKey> key, std::shared_ptr<FileCommandField> filePath,
     std::shared_ptr<TextCommandField> exitCode, std::shared_ptr<TextCommandField> timeLimit,
     std::shared_ptr<TextCommandField> successCodes,
-    std::shared_ptr<GroupEditableCommandField> arguments) {
-    return std::make_shared<CommandFormExecute>(
-        std::move(arguments), std::move(exitCode), std::move(filePath), std::move(key),
-        requiredFieldValidator(ref), std::move(timeLimit), std::move(successCodes));
+    std::shared_ptr<GroupEditableCommandField> arguments,
+    std::shared_ptr<SwitchCommandField> ifFailed) {
+    return std::make_shared<CommandFormExecute>(std::move(arguments), std::move(exitCode),
+                                                std::move(filePath), std::move(key),
+                                                requiredFieldValidator(ref), std::move(timeLimit),
+                                                std::move(successCodes), std::move(ifFailed));
 }
 
 }  // namespace
@@ -147,6 +152,7 @@ VANTREL_PROVIDER(
         formField<TextCommandField>(QStringLiteral("--exit-code"), exitCodeField),
         formField<TextCommandField>(QStringLiteral("--time-limit"), timeLimitField),
         formField<TextCommandField>(QStringLiteral("--success-codes"), successCodesField),
-        formField<GroupEditableCommandField>(QStringLiteral("--argument"), argumentGroupField)));
+        formField<GroupEditableCommandField>(QStringLiteral("--argument"), argumentGroupField),
+        ifFailedField()));
 
 }  // namespace vantrel

@@ -9,7 +9,7 @@
 namespace vantrel {
 
 /// The form of an execute command: executable path, expected exit code, time limit (minutes
-/// and seconds), further success codes, arguments.
+/// and seconds), further success codes, arguments, and the switch of every form.
 class CommandFormExecute : public vantrel::CommandForm {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,8 @@ public:
                        std::shared_ptr<FileCommandField> filePath, std::shared_ptr<FormKey> formKey,
                        KeyedCommandField::Validator argumentValidator,
                        std::shared_ptr<TextCommandField> timeLimit,
-                       std::shared_ptr<TextCommandField> successCodes);
+                       std::shared_ptr<TextCommandField> successCodes,
+                       std::shared_ptr<SwitchCommandField> ifFailed);
 
     [[nodiscard]] FileCommandField* filePathField() const { return m_filePath.get(); }
     [[nodiscard]] TextCommandField* exitCodeField() const { return m_exitCode.get(); }
@@ -36,12 +37,14 @@ public:
         return m_arguments.get();
     }
 
-    void updateForm(const BaseCommand& command) override;
     /// The parsed command with the argument rows as its arguments, one row one argument: the
     /// script language splits an argument at its commas, a row is never split.
     [[nodiscard]] BaseCommand completeCommand(const BaseCommand& parsed) const override;
     /// The text of each argument row, in order, empty rows included.
     [[nodiscard]] QStringList argumentRows() const;
+
+protected:
+    void fillFields(const BaseCommand& command) override;
 
 private:
     std::shared_ptr<GroupEditableCommandField> m_arguments;

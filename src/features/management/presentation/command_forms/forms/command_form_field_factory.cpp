@@ -29,4 +29,11 @@ FormFieldSpec<FileCommandField> pathField(const QString& key) {
             }};
 }
 
+FormFieldSpec<SwitchCommandField> ifFailedField() {
+    return formField<SwitchCommandField>(QStringLiteral("--if-failed"), [](Ref&) {
+        return std::make_shared<SwitchCommandField>(QStringLiteral("--if-failed"),
+                                                    QStringLiteral("continue"));
+    });
+}
+
 }  // namespace vantrel

@@ -13,7 +13,9 @@ class CommandFormMakeDir : public vantrel::TargetCommandForm {
     QML_UNCREATABLE("Made by its provider")
 public:
     using TargetCommandForm::TargetCommandForm;
-    void updateForm(const BaseCommand& command) override;
+
+protected:
+    void fillFields(const BaseCommand& command) override;
 };
 
 extern const Provider<std::shared_ptr<CommandFormMakeDir>> commandFormMakeDirProvider;

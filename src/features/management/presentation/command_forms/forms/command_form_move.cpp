@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-void CommandFormMove::updateForm(const BaseCommand& command) {
+void CommandFormMove::fillFields(const BaseCommand& command) {
     if (const auto* c = command.as<CommandMove>())
         fill(c->sourceFile().path(), c->destinationFile().path());
 }

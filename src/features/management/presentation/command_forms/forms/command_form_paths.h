@@ -15,11 +15,12 @@ class SourceDestinationCommandForm : public vantrel::CommandForm {
 public:
     SourceDestinationCommandForm(QString keyword, std::shared_ptr<FormKey> formKey,
                                  std::shared_ptr<FileCommandField> source,
-                                 std::shared_ptr<FileCommandField> destination)
+                                 std::shared_ptr<FileCommandField> destination,
+                                 std::shared_ptr<SwitchCommandField> ifFailed)
         : CommandForm(std::move(keyword),
                       std::make_shared<GroupCommandField>(
                           std::vector<GroupCommandField::FieldPtr>{source, destination}),
-                      std::move(formKey)),
+                      std::move(formKey), std::move(ifFailed)),
           m_source(std::move(source)),
           m_destination(std::move(destination)) {}
 
@@ -45,11 +46,12 @@ class TargetCommandForm : public vantrel::CommandForm {
     Q_PROPERTY(vantrel::FileCommandField* targetField READ targetField CONSTANT)
 public:
     TargetCommandForm(QString keyword, std::shared_ptr<FormKey> formKey,
-                      std::shared_ptr<FileCommandField> target)
+                      std::shared_ptr<FileCommandField> target,
+                      std::shared_ptr<SwitchCommandField> ifFailed)
         : CommandForm(
               std::move(keyword),
               std::make_shared<GroupCommandField>(std::vector<GroupCommandField::FieldPtr>{target}),
-              std::move(formKey)),
+              std::move(formKey), std::move(ifFailed)),
           m_target(std::move(target)) {}
 
     [[nodiscard]] FileCommandField* targetField() const { return m_target.get(); }

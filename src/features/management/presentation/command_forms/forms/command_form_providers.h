@@ -7,6 +7,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/management/presentation/command_forms/fields/file_command_field.h"
+#include "features/management/presentation/command_forms/fields/switch_command_field.h"
 #include "features/management/presentation/command_forms/forms/command_form.h"
 
 namespace vantrel {
@@ -33,6 +34,9 @@ template <typename Field>
 /// language, say).
 [[nodiscard]] FormFieldSpec<FileCommandField> pathField(const QString& key);
 
+/// The "--if-failed continue" switch every form ends with, off at first.
+[[nodiscard]] FormFieldSpec<SwitchCommandField> ifFailedField();
+
 /// The factory of a command form's provider. The form's key and each field are providers of
 /// their own, named after name and living by partsLifetime (kept parts outlive the form, so a
 /// form made again shows what was typed); make builds the form from ref, the key and the
@@ -58,7 +62,7 @@ template <typename Form, typename Make, typename... Fields>
 }
 
 /// The factory of a form of required paths (copy, move, delete, make directory): its parts are
-/// kept, and the form is Form(keyword, key, fields...).
+/// kept, and the form is Form(keyword, key, fields..., the ifFailedField() switch).
 template <typename Form, typename... Fields>
 [[nodiscard]] typename Provider<std::shared_ptr<Form>>::Factory pathCommandFormFactory(
     const QString& keyword, FormFieldSpec<Fields>... fields) {
@@ -67,7 +71,7 @@ template <typename Form, typename... Fields>
         [keyword](Ref&, std::shared_ptr<FormKey> key, auto... field) {
             return std::make_shared<Form>(keyword, std::move(key), std::move(field)...);
         },
-        std::move(fields)...);
+        std::move(fields)..., ifFailedField());
 }
 
 }  // namespace vantrel

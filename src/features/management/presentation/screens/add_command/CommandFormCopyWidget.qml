@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// The copy and move forms: source and destination, each with file and folder buttons.
+// The copy and move forms: source and destination, each with file and folder buttons, and
+// whether the program goes on when the command fails.
 ColumnLayout {
     id: root
 
@@ -24,6 +25,11 @@ ColumnLayout {
         Layout.fillWidth: true
         field: root.form ? root.form.destinationField : null
         label: Localization.text("destinationPath")
+    }
+
+    IfFailedSwitchWidget {
+        Layout.fillWidth: true
+        field: root.form ? root.form.ifFailedField : null
     }
 
     Item {

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// The delete and make-directory forms: one target path (make-directory: folder button only).
+// The delete and make-directory forms: one target path (make-directory: folder button only),
+// and whether the program goes on when the command fails.
 ColumnLayout {
     id: root
 
@@ -19,6 +20,11 @@ ColumnLayout {
         field: root.form ? root.form.targetField : null
         label: Localization.text("targetPath")
         fileButton: root.fileButton
+    }
+
+    IfFailedSwitchWidget {
+        Layout.fillWidth: true
+        field: root.form ? root.form.ifFailedField : null
     }
 
     Item {

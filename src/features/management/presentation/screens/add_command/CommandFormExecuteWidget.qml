@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vantrel
 
 // The execute form: executable (file button only), expected exit code (digits), time limit
-// (minutes:seconds), further success codes, arguments.
+// (minutes:seconds), further success codes, whether the program goes on when it fails, arguments.
 ColumnLayout {
     id: root
 
@@ -40,6 +40,11 @@ ColumnLayout {
         Layout.fillWidth: true
         field: root.form ? root.form.successCodesField : null
         label: Localization.text("successCodes")
+    }
+
+    IfFailedSwitchWidget {
+        Layout.fillWidth: true
+        field: root.form ? root.form.ifFailedField : null
     }
 
     GroupCommandFieldWidget {

@@ -4,8 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vantrel
 
-// One command of the commands pane: a clickable row with the command's kind and paths, and a
-// remove button.
+// One command of the commands pane: a clickable row with the command's kind and paths, a note
+// when the command lets its program go on if it fails, and a remove button.
 AbstractButton {
     id: root
 
@@ -13,6 +13,8 @@ AbstractButton {
     property string commandKind
     property var lines: []
     property bool selected: false
+    /// Whether the command lets its program go on when it fails.
+    property bool continuesIfFailed: false
     property bool canMoveUp: true
     property bool canMoveDown: true
 
@@ -118,6 +120,17 @@ AbstractButton {
         CommandDetailsWidget {
             Layout.fillWidth: true
             lines: root.lines
+        }
+
+        Label {
+            objectName: "continuesOnFailureMark"
+            Layout.fillWidth: true
+            visible: root.continuesIfFailed
+            text: Localization.text("commandContinuesIfItFails")
+            color: Theme.textSecondary
+            font.italic: true
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -139,12 +139,14 @@ Page {
                     required property string firstValue
                     required property string secondKey
                     required property string secondValue
+                    required property bool continuesOnFailure
 
                     objectName: "commandRow_" + index
                     width: list.width - (listScrollBar.size < 1.0 ? 14 : 0)
                     position: index + 1
                     commandKind: kind
                     lines: secondKey === "" ? [[firstKey, firstValue]] : [[firstKey, firstValue], [secondKey, secondValue]]
+                    continuesIfFailed: continuesOnFailure
                     selected: commandId === root.viewModel.selectedCommandId
                     canMoveUp: index > 0
                     canMoveDown: index < list.count - 1

@@ -52,7 +52,13 @@ QVariantList rowValues(const BaseCommand& command) {
         firstKey = QStringLiteral("commandDescriptionHeaders.target");
         firstValue = c->targetDirectory().path();
     }
-    return {command.id(), kind, firstKey, firstValue, secondKey, secondValue};
+    return {command.id(),
+            kind,
+            firstKey,
+            firstValue,
+            secondKey,
+            secondValue,
+            command.continuesOnFailure()};
 }
 
 }  // namespace
@@ -61,7 +67,8 @@ CommandsScreenViewModel::CommandsScreenViewModel(QObject* parent)
     : ProviderViewModel(parent),
       m_commands({QByteArrayLiteral("commandId"), QByteArrayLiteral("kind"),
                   QByteArrayLiteral("firstKey"), QByteArrayLiteral("firstValue"),
-                  QByteArrayLiteral("secondKey"), QByteArrayLiteral("secondValue")}) {}
+                  QByteArrayLiteral("secondKey"), QByteArrayLiteral("secondValue"),
+                  QByteArrayLiteral("continuesOnFailure")}) {}
 
 void CommandsScreenViewModel::start() {
     m_validators = container().read(textFieldValidatorsProvider);

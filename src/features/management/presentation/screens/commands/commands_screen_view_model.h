@@ -28,7 +28,7 @@ class CommandsScreenViewModel : public vantrel::ProviderViewModel {
     /// The path's message, once it has been typed in (or picked) or a save was tried.
     Q_PROPERTY(QString scriptPathError READ scriptPathError NOTIFY changed)
     /// One row per command (roles "commandId", "kind", "firstKey", "firstValue", "secondKey",
-    /// "secondValue"); rows change in place.
+    /// "secondValue", "continuesOnFailure"); rows change in place.
     Q_PROPERTY(vantrel::KeyedListModel* commands READ commands CONSTANT)
     Q_PROPERTY(QString selectedCommandId READ selectedCommandId NOTIFY changed)
 public:

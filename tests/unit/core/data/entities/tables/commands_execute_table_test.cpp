@@ -162,7 +162,7 @@ TEST_F(ExecuteExitCodeStorageTest, storedLimitsAndCodesTheCommandCannotCarryFail
         // The column's own check keeps out a limit of 0 or below; a text slips through it.
         raw().execute(QStringLiteral("DELETE FROM commands_execute_table; INSERT INTO "
                                      "commands_execute_table VALUES ('e', 'p', 0, 'a.exe', 0, "
-                                     "'[]', %1, %2)")
+                                     "'[]', %1, %2, NULL)")
                           .arg(QString::fromUtf8(c.limit), QString::fromUtf8(c.codes)));
         try {
             (void)db().select(db().commandsExecuteTable());

@@ -242,6 +242,67 @@ TEST_F(CommandParsersTest, successCodesAreCommaSeparatedExitCodesEachListedOnce)
     EXPECT_FALSE(both.acceptsExitCode(0u));
 }
 
+TEST_F(CommandParsersTest, everyKindTakesIfFailedStopOrContinueInEveryOptionForm) {
+    const char* kinds[] = {"exec -p a", "copy -s a -d b", "delete -p a", "move -s a -d b",
+                           "makedir -p a"};
+    const struct {
+        const char* options;
+        bool continues;
+    } cases[] = {
+        {"", false},
+        {" -i continue", true},
+        {" --if-failed continue", true},
+        {" --if-failed=continue", true},
+        {" -icontinue", true},
+        {" -i stop", false},
+        {" --if-failed=stop", false},
+        // The last one given counts, as for every single-valued option.
+        {" -i continue -i stop", false},
+        {" -i stop --if-failed continue", true},
+    };
+    for (const char* kind : kinds) {
+        const BaseCommand plain = parseLine(QString::fromUtf8(kind));
+        for (const auto& c : cases) {
+            const QString line = QString::fromUtf8(kind) + QString::fromUtf8(c.options);
+            SCOPED_TRACE(line.toStdString());
+            const BaseCommand command = parseLine(line);
+            EXPECT_EQ(command.continuesOnFailure(), c.continues);
+            // Nothing else of the command changes.
+            EXPECT_EQ(command, plain.withContinuesOnFailure(c.continues));
+        }
+    }
+    // Where it stands among the other options does not matter.
+    EXPECT_EQ(exec("exec -i continue -p app -t 10 -s 3010 -a x,y"),
+              *parseLine("exec -p app -t 10 -s 3010 -a x,y")
+                   .withContinuesOnFailure(true)
+                   .as<CommandExecute>());
+}
+
+TEST_F(CommandParsersTest, anIfFailedValueOtherThanStopOrContinueIsAnError) {
+    for (const char* kind :
+         {"exec -p a", "copy -s a -d b", "delete -p a", "move -s a -d b", "makedir -p a"}) {
+        for (const QString& value :
+             {QStringLiteral("Continue"), QStringLiteral("STOP"), QStringLiteral(""),
+              QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("continue ")}) {
+            const QStringList tokens = VantrelParser::getStringTokens(QString::fromUtf8(kind)) +
+                                       QStringList{QStringLiteral("-i"), value};
+            SCOPED_TRACE(tokens.join('|').toStdString());
+            try {
+                (void)parser.parseSingleCommand(tokens);
+                ADD_FAILURE() << "accepted";
+            } catch (const ScriptParseError& e) {
+                EXPECT_EQ(e.reason(),
+                          QStringLiteral("invalid value \"%1\" for \"--if-failed\" (\"-i\"): it "
+                                         "is \"stop\" or \"continue\"")
+                              .arg(value));
+            }
+        }
+    }
+    // Two spaces leave the option's value empty: an error, not a command that stops.
+    EXPECT_THROW((void)parseLine(QStringLiteral("delete -p a -i  continue")), ScriptParseError);
+    EXPECT_THROW((void)parseLine(QStringLiteral("delete -p a -i")), ScriptParseError);
+}
+
 TEST_F(CommandParsersTest, malformedLinesThrowWithWhatIsWrong) {
     const struct {
         const char* line;

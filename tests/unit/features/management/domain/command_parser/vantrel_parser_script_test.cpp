@@ -106,6 +106,28 @@ protected:
     }
 };
 
+TEST_F(ScriptContentTest, anIfFailedValueThatDoesNotFitIsAnErrorAtItsLine) {
+    try {
+        (void)parser.parseScriptContent(
+            "makedir -p a -i continue\nREM\ndelete -p old --if-failed ignore\nmakedir -p b\n",
+            QStringLiteral("setup steps.vts"));
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptParseError& e) {
+        EXPECT_EQ(e.lineNumber(), 3);
+        EXPECT_EQ(e.filePath(), QStringLiteral("setup steps.vts"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("setup steps.vts"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("--if-failed"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ignore"))) << e.what();
+    }
+    const QList<BaseCommand> commands = parser.parseScriptContent(
+        "delete -p old -i continue\nmakedir -p new\nexec -p setup.exe --if-failed=stop\n",
+        QStringLiteral("s.vts"));
+    ASSERT_EQ(commands.size(), 3);
+    EXPECT_TRUE(commands[0].continuesOnFailure());
+    EXPECT_FALSE(commands[1].continuesOnFailure());
+    EXPECT_FALSE(commands[2].continuesOnFailure());
+}
+
 TEST_F(ScriptContentTest, aTimeLimitOrSuccessCodeThatDoesNotFitIsAnErrorAtItsLine) {
     for (const QByteArray& bad :
          {QByteArray("exec -p setup.exe -t 0"), QByteArray("exec -p setup.exe --time-limit 25h"),
