@@ -5,8 +5,22 @@
 #include <QThread>
 
 #include "core/async/async_value.h"
+#include "features/installation/domain/command_executor/executors/command_executor_copy.h"
+#include "features/installation/domain/command_executor/executors/command_executor_delete.h"
+#include "features/installation/domain/command_executor/executors/command_executor_execute.h"
+#include "features/installation/domain/command_executor/executors/command_executor_make_dir.h"
+#include "features/installation/domain/command_executor/executors/command_executor_move.h"
 
 namespace vantrel::testing {
+
+CommandCoordinator realCoordinator() {
+    auto copy = std::make_shared<CommandExecutorCopy>();
+    auto remove = std::make_shared<CommandExecutorDelete>();
+    return CommandCoordinator::defaultExecutors(
+        copy, remove, std::make_shared<CommandExecutorExecute>(),
+        std::make_shared<CommandExecutorMakeDir>(),
+        std::make_shared<CommandExecutorMove>(copy, remove));
+}
 
 BaseCommand labelledCommand(const QString& label) {
     return CommandMakeDir(QString(), QString(), -1, FileSystemEntity::directory(label));

@@ -51,6 +51,9 @@ private:
     Behaviour m_behaviour;
 };
 
+/// A coordinator with the real executor of every kind.
+[[nodiscard]] CommandCoordinator realCoordinator();
+
 /// A coordinator that sends every kind to `executor`.
 [[nodiscard]] CommandCoordinator coordinatorFor(std::shared_ptr<ScriptedExecutor> executor);
 

@@ -26,15 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-CommandCoordinator realCoordinator() {
-    auto copy = std::make_shared<CommandExecutorCopy>();
-    auto remove = std::make_shared<CommandExecutorDelete>();
-    return CommandCoordinator::defaultExecutors(
-        copy, remove, std::make_shared<CommandExecutorExecute>(),
-        std::make_shared<CommandExecutorMakeDir>(),
-        std::make_shared<CommandExecutorMove>(copy, remove));
-}
-
 /// One category with one program holding `commands`, in order. Each is marked to let its
 /// program go on when it fails, so that every one of them runs and fails on its own.
 FeedTree treeOf(const QList<BaseCommand>& commands) {

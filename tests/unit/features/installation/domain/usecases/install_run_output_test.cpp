@@ -20,15 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-CommandCoordinator realCoordinator() {
-    auto copy = std::make_shared<CommandExecutorCopy>();
-    auto remove = std::make_shared<CommandExecutorDelete>();
-    return CommandCoordinator::defaultExecutors(
-        copy, remove, std::make_shared<CommandExecutorExecute>(),
-        std::make_shared<CommandExecutorMakeDir>(),
-        std::make_shared<CommandExecutorMove>(copy, remove));
-}
-
 FeedTree outputTreeOf(const QList<BaseCommand>& commands) {
     FeedTree tree = makeTree({{"Tools", {{"Program", {}}}}});
     for (const BaseCommand& command : commands) {
