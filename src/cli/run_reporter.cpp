@@ -187,10 +187,8 @@ void RunReporter::report(ExecutionState state, const CategoryRecord* category,
                 commandText(command->node->command);
         if (state == ExecutionState::failed) {
             const QString why = failureText(*command->node);
+            // A command allowed to fail says so in its text: "(if failed: continue)".
             if (!why.isEmpty()) path += QStringLiteral(": ") + why;
-            if (command->node->command.continuesOnFailure()) {
-                path += QStringLiteral(" (allowed to fail: the program goes on)");
-            }
         }
         if (state == ExecutionState::notRun) path += QStringLiteral(": ") + notRunReason();
         if (state == ExecutionState::executed && command->node->restartNeeded) {

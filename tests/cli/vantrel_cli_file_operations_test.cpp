@@ -230,7 +230,9 @@ TEST_F(VantrelCliFileOperationsTest, vantrelsOwnFilesAreRefusedAndTheCatalogueSt
     QJsonObject reason;
     for (const QByteArray& line : json.out.split('\n')) {
         const QJsonObject event = QJsonDocument::fromJson(line).object();
-        if (event["state"] == "failed") reason = event["reason"].toObject();
+        if (event["node"] == "command" && event["state"] == "failed") {
+            reason = event["reason"].toObject();
+        }
     }
     EXPECT_EQ(reason, (QJsonObject{{"failure", "refused"},
                                    {"reason", "catalogue"},

@@ -316,8 +316,8 @@ TEST_F(VantrelCliInstallTest, aStepAllowedToFailLetsItsProgramGoOnAndTheRunSucce
     EXPECT_TRUE(exists("installed"));
     const QList<QByteArray> lines = text.lines();
     EXPECT_TRUE(
-        lines.contains("failed    Tools / Editor / 1 delete \"old version.txt\": not "
-                       "found: old version.txt (allowed to fail: the program goes on)"))
+        lines.contains("failed    Tools / Editor / 1 delete \"old version.txt\" (if failed: "
+                       "continue): not found: old version.txt"))
         << show(text);
     EXPECT_TRUE(lines.contains("executed  Tools / Editor (with 1 allowed failure)")) << show(text);
     EXPECT_TRUE(lines.contains("executed  Tools")) << show(text);

@@ -130,9 +130,10 @@ TEST(ExitCodeRun, scriptLinesRunAndAreJudgedByTheirExitCode) {
     };
     FeedTree tree = makeTree({{"Tools", {{"Program", {}}}}});
     auto& commands = tree.first()->programs.first()->commands;
+    // Each line may fail without ending the program, so that every line runs.
     for (const auto& c : cases) {
-        const auto command =
-            parser.parseSingleCommand(VantrelParser::getStringTokens(QString::fromUtf8(c.line)));
+        const auto command = parser.parseSingleCommand(VantrelParser::getStringTokens(
+            QString::fromUtf8(c.line) + QStringLiteral(" -i continue")));
         ASSERT_TRUE(command.has_value()) << c.line;
         commands.append(std::make_shared<InteractableCommand>(*command));
     }
