@@ -98,7 +98,8 @@ Item {
             width: column.width - 16
             text: root.failureText
             font.pixelSize: 13
-            color: Theme.stateFailed
+            // Why a command was not run, or a failure that was allowed, is no failure of the run.
+            color: root.shownState === "failed" ? Theme.stateFailed : Theme.stateWarning
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
 
