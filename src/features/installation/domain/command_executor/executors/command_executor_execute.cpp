@@ -63,11 +63,13 @@ InstallResult<CommandExecute> cannotStart(const QString& executable, const QStri
         std::make_shared<FailureFileOperation>(FileOperation::start, executable, reason));
 }
 
-/// The system's own words for a failed start ("Permission denied"), without the name of the
-/// call that QProcess puts before them ("execve: Permission denied").
+/// The system's own words for a failed start ("Permission denied"), without what QProcess puts
+/// before them: the failed call's name ("execvp: Permission denied"), or on Windows "Process
+/// failed to start: ".
 QString startFailureReason(const QProcess& process) {
     const QString text = process.errorString();
-    static const QRegularExpression callName(QStringLiteral("^[a-z_0-9]+: "));
+    static const QRegularExpression callName(
+        QStringLiteral("^(?:[a-z_0-9]+|Process failed to start): "));
     const QRegularExpressionMatch match = callName.match(text);
     return match.hasMatch() ? text.mid(match.capturedLength()) : text;
 }
