@@ -43,7 +43,8 @@ std::optional<ProcessEntry> readStat(const char* pidText) {
     const char* close = std::strrchr(text, ')');
     if (!close) return std::nullopt;
     // After the name, fields are separated by single spaces: state is the first of them, the
-    // parent the second, the group the third, the start time the twentieth.
+    // parent the second, the group the third, the session the fourth, the start time the
+    // twentieth.
     const char* fields[20] = {};
     int count = 0;
     for (const char* at = close + 1; *at && count < 20; ++at) {
@@ -54,6 +55,7 @@ std::optional<ProcessEntry> readStat(const char* pidText) {
     entry.state = *fields[0];
     const long parent = std::strtol(fields[1], nullptr, 10);
     const long group = std::strtol(fields[2], nullptr, 10);
+    entry.session = static_cast<pid_t>(std::strtol(fields[3], nullptr, 10));
     entry.startTime = std::strtoull(fields[19], nullptr, 10);
     entry.pid = static_cast<pid_t>(std::atol(pidText));
     entry.parent = static_cast<pid_t>(parent);

@@ -14,13 +14,14 @@
 
 namespace vantrel::process_table {
 
-/// One process: its id, its parent's, its process group, its state letter ('R', 'S', 'T',
-/// 'Z', ...) and when it started (in clock ticks since boot), which tells a process from a
-/// later one that was given the same id.
+/// One process: its id, its parent's, its process group and session, its state letter ('R',
+/// 'S', 'T', 'Z', ...) and when it started (in clock ticks since boot), which tells a process
+/// from a later one that was given the same id.
 struct ProcessEntry {
     pid_t pid = 0;
     pid_t parent = 0;
     pid_t group = 0;
+    pid_t session = 0;
     char state = 0;
     unsigned long long startTime = 0;
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vantrel {
 
@@ -68,23 +69,40 @@ bool ProcessTreeMembers::adoptedFromTheTree(const process_table::ProcessEntry& c
 ProcessTreeMembers::Members ProcessTreeMembers::membersIn(const Members& table) {
     std::unordered_multimap<pid_t, const process_table::ProcessEntry*> children;
     std::vector<const process_table::ProcessEntry*> pending;
+    std::vector<const process_table::ProcessEntry*> others;  // Vantrel's other children
     for (const process_table::ProcessEntry& entry : table) {
         children.emplace(entry.parent, &entry);
         if (isProgram(entry)) {
             pending.push_back(&entry);
-        } else if (entry.parent == m_self && adoptedFromTheTree(entry)) {
-            pending.push_back(&entry);
+        } else if (entry.parent == m_self) {
+            (adoptedFromTheTree(entry) ? pending : others).push_back(&entry);
         }
     }
     Members members;
+    std::unordered_set<pid_t> leaders;  // the groups and sessions of the members
     while (!pending.empty()) {
-        const process_table::ProcessEntry* entry = pending.back();
-        pending.pop_back();
-        if (entry->pid == m_self) continue;
-        members.push_back(*entry);
-        m_seen[entry->pid] = entry->startTime;
-        const auto [first, last] = children.equal_range(entry->pid);
-        for (auto it = first; it != last; ++it) pending.push_back(it->second);
+        while (!pending.empty()) {
+            const process_table::ProcessEntry* entry = pending.back();
+            pending.pop_back();
+            if (entry->pid == m_self) continue;
+            members.push_back(*entry);
+            m_seen[entry->pid] = entry->startTime;
+            leaders.insert(entry->group);
+            leaders.insert(entry->session);
+            const auto [first, last] = children.equal_range(entry->pid);
+            for (auto it = first; it != last; ++it) pending.push_back(it->second);
+        }
+        // A child of Vantrel that made the group or session of a member is the tree's too: a
+        // daemon's first fork, which made the session and ended at once, before it was seen
+        // running. (An id in use as a group or session is never given to another process.)
+        for (auto it = others.begin(); it != others.end();) {
+            if (leaders.count((*it)->pid) != 0) {
+                pending.push_back(*it);
+                it = others.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     return members;
 }

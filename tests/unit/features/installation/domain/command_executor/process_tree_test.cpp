@@ -148,25 +148,35 @@ TEST_F(ProcessTreeTest, whatVantrelStartedItselfMeanwhileIsNotTouched) {
 }
 
 TEST_F(ProcessTreeTest, whatTheCommandLeftBehindRunsOnAndIsCollectedOnceItEnds) {
+    // Writes its pid to NAME.pid, waits SECONDS, then writes "done" to NAME.txt.
+    writeShellScript("later.sh", "echo $$ > \"$1.pid\"\nsleep \"$2\"\necho done > \"$1.txt\"\n");
     writeShellScript("leave.sh",
-                     "setsid -f sh -c 'echo $$ > during.pid; sleep 0.6'\n"
-                     "sh -c '(sh -c \"echo \\$\\$ > after.pid; sleep 1.5; echo done > after.txt\" "
-                     "&) &'\n"
+                     // Ends while the command runs.
+                     "setsid -f ./later.sh during 0.5\n"
+                     // A daemon's start: its first fork makes a session and ends at once.
+                     "setsid -f sh -c 'echo $$ > leader.pid; ./later.sh daemon 2 &'\n"
+                     // A double fork that stays in the command's group.
+                     "sh -c '(./later.sh after 2 &) &'\n"
                      "sleep 1\n");
     CommandExecutorExecute executor(300ms);
     Outcome outcome;
     auto task = runTreeInto(&executor, treeCommand("leave.sh", std::nullopt),
                             std::stop_source().get_token(), &outcome);
-    const std::vector<pid_t> pids = pidsIn({"during.pid", "after.pid"});
+    const std::vector<pid_t> pids = pidsIn({"during.pid", "leader.pid", "daemon.pid", "after.pid"});
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
 
     EXPECT_TRUE(outcome->isSuccess());
-    // Ended while the command ran.
-    EXPECT_TRUE(processGone(pids[0])) << "pid " << pids[0];
-    // Not ended with the command: it finishes its work, and is collected afterwards.
-    EXPECT_FALSE(processEnded(pids[1]));
-    EXPECT_TRUE(waitUntil([] { return readFile("after.txt") == "done\n"; }, 5s));
-    EXPECT_TRUE(waitUntil([&] { return processGone(pids[1]); }, 5s)) << "pid " << pids[1];
+    EXPECT_EQ(readFile("during.txt"), "done\n");
+    // Those that ended during the command are collected by then.
+    EXPECT_TRUE(processGone(pids[0])) << "during " << pids[0];
+    EXPECT_TRUE(processGone(pids[1])) << "leader " << pids[1];
+    // The others are not ended with the command: they finish their work, and are collected
+    // afterwards.
+    for (const char* file : {"daemon.txt", "after.txt"}) {
+        EXPECT_TRUE(waitUntil([&] { return readFile(file) == "done\n"; }, 10s)) << file;
+    }
+    EXPECT_TRUE(waitUntil([&] { return processGone(pids[2]); }, 5s)) << "daemon " << pids[2];
+    EXPECT_TRUE(waitUntil([&] { return processGone(pids[3]); }, 5s)) << "after " << pids[3];
 }
 
 /// Sets what the test process (as Vantrel) ignores and blocks, and puts it back after.
