@@ -53,7 +53,7 @@ bool ProcessTreeMembers::adoptedFromTheTree(const process_table::ProcessEntry& c
     if (seen != m_seen.end() && seen->second == child.startTime) return true;
     // Still in the command's process group (a double fork without setsid): the group is the
     // command's, also once the process has ended.
-    if (m_program > 0 && child.group == m_program) return true;
+    if (m_program > 0 && child.group == m_program && child.pid != m_program) return true;
     const auto stranger = m_strangers.find(child.pid);
     if (stranger != m_strangers.end() && stranger->second == child.startTime) return false;
     // A zombie's environment can no longer be read: only what was seen running counts.
