@@ -30,8 +30,13 @@ public:
         return guard;
     }
 
+    // Both the program (before it runs) and Vantrel (after the start) register a group, so it
+    // may be there twice; forget() clears every slot that holds it.
     void watch(pid_t group) {
         if (!m_groups) return;
+        for (int i = 0; i < kSlots; ++i) {
+            if (m_groups[i].load() == static_cast<std::int32_t>(group)) return;
+        }
         for (int i = 0; i < kSlots; ++i) {
             std::int32_t empty = 0;
             if (m_groups[i].compare_exchange_strong(empty, static_cast<std::int32_t>(group))) {
@@ -44,7 +49,7 @@ public:
         if (!m_groups) return;
         for (int i = 0; i < kSlots; ++i) {
             std::int32_t held = static_cast<std::int32_t>(group);
-            if (m_groups[i].compare_exchange_strong(held, 0)) return;
+            m_groups[i].compare_exchange_strong(held, 0);
         }
     }
 

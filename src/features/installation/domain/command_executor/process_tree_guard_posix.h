@@ -12,7 +12,10 @@ namespace vantrel::tree_guard {
 /// groups still registered when Vantrel ends, however it ends. Called before a program starts,
 /// so that no fork of the guard copies a program's state.
 void start();
-/// Registers a command's process group while it is under way, and removes it after.
+/// Registers a command's process group while it is under way, and removes it after. The
+/// program registers its own group between fork and exec (watch is async-signal-safe once the
+/// guard has started), so that the group is guarded before anything in it runs, however late
+/// Vantrel itself gets to run after the fork.
 void watch(pid_t group);
 void forget(pid_t group);
 

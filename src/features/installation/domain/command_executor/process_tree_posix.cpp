@@ -78,6 +78,7 @@ void ProcessTree::prepare(QProcess& process) {
         // A group of its own: the tree can be signalled as a whole, and Ctrl+C in the terminal
         // where vantrel-cli runs reaches only vantrel-cli, whose abort lets the command finish.
         ::setpgid(0, 0);
+        tree_guard::watch(::getpid());
 #ifdef Q_OS_LINUX
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // Vantrel may have died before the request: then no signal will ever come.
@@ -97,7 +98,7 @@ void ProcessTree::started(QProcess& process) {
     // (EACCES once the child has run its program: it did it then.)
     ::setpgid(pid, pid);
     m_group = pid;
-    tree_guard::watch(pid);
+    tree_guard::watch(pid);  // also when the program could not register it
 #ifdef Q_OS_LINUX
     m_members->setProgram(pid);
     m_observeTimer.start();
