@@ -26,6 +26,8 @@ QString operationText(FileOperation operation) {
             return QStringLiteral("cannot delete");
         case FileOperation::createFolder:
             return QStringLiteral("cannot create the folder");
+        case FileOperation::start:
+            return QStringLiteral("cannot start");
     }
     return QString();
 }

@@ -18,6 +18,7 @@
 #include "core/data/database/native_database.h"
 #include "core/providers/path_providers.h"
 #include "core/version/version.h"
+#include "features/installation/domain/command_executor/process_signals.h"
 #include "features/management/domain/command_parser/script_parse_error.h"
 #include "features/management/domain/use_cases/get_editing_program_id_usecase.h"
 #include "features/management/domain/use_cases/parse_script_file_usecase.h"
@@ -210,6 +211,7 @@ int runCommand(const QString& command, const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantrel::process_signals::setUpVantrel();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantrel-cli"));
     QCoreApplication::setApplicationVersion(vantrel::vantrelVersion());

@@ -152,29 +152,63 @@ TEST_F(VantrelCliReportTest, aFailedCommandsOutputIsPrintedAndEverythingIsInTheR
     EXPECT_EQ(reports().size(), 4) << reports().join(' ').toStdString();
 }
 
-TEST_F(VantrelCliReportTest, aRunEndedByAnErrorOrThatCouldNotStartLeavesAReportSayingWhy) {
-    // A file that is not executable cannot be started: the run ends with an error.
-    write(QStringLiteral("not-a-program.sh"), "echo never\n");
-    QFile(path("not-a-program.sh")).setPermissions(QFileDevice::ReadOwner);
-    write(QStringLiteral("bad.vts"), "makedir -p from-script\ncopy -s x\n");
+TEST_F(VantrelCliReportTest, aProgramThatCannotStartIsAFailedCommandWithTheSystemsReason) {
+    // Not executable: the command fails with the system's reason, and the run goes on.
+    write(QStringLiteral("not a program.sh"), "echo never\n");
+    QFile(path("not a program.sh")).setPermissions(QFileDevice::ReadOwner);
     CatalogueWriter(dir.path())
         .category(QStringLiteral("c1"), QStringLiteral("Tools"))
         .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Broken exec"),
-                 {makeDir(QStringLiteral("one")), exec(QStringLiteral("not-a-program.sh")),
-                  makeDir(QStringLiteral("never"))})
+                 {makeDir(QStringLiteral("one")), exec(QStringLiteral("not a program.sh"))})
+        .program(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("After"),
+                 {makeDir(QStringLiteral("after"))});
+
+    const Finished text = run({"install", "--all", "--report", "out/text.json"});
+    EXPECT_EQ(text.exitCode, 1) << show(text);
+    EXPECT_TRUE(text.lines().contains(
+        "failed    Tools / Broken exec / 2 exec \"not a program.sh\": cannot start not a "
+        "program.sh: Permission denied"))
+        << show(text);
+    EXPECT_TRUE(text.lines().contains("executed  Tools / After")) << show(text);
+    EXPECT_TRUE(QFileInfo(path("after")).isDir());
+
+    const QJsonObject report = readJson(path("out/text.json"));
+    EXPECT_EQ(report["outcome"].toString(), "completed") << show(text);
+    EXPECT_TRUE(report["error"].isNull());
+    const QJsonObject failed = report["categories"][0]["programs"][0]["commands"][1].toObject();
+    EXPECT_EQ(failed["state"].toString(), "failed");
+    EXPECT_EQ(failed["failure"].toString(), "Could not start not a program.sh: Permission denied");
+    EXPECT_EQ(failed["failureKind"].toString(), "FailureFileOperation");
+    EXPECT_NE(report["categories"][0]["programs"][0]["state"].toString(), "executing");
+    EXPECT_EQ(report["categories"][0]["programs"][1]["state"].toString(), "executed");
+    EXPECT_TRUE(readText(path("out/text.html"))
+                    .contains("Could not start not a program.sh: Permission denied"));
+
+    QDir(path("after")).removeRecursively();
+    const Finished json = run({"install", "--all", "--json"});
+    EXPECT_EQ(json.exitCode, 1) << show(json);
+    QList<QJsonObject> reasons;
+    for (const QJsonObject& event : json.objects()) {
+        if (event["node"] == "command" && event["state"] == "failed") {
+            reasons << event["reason"].toObject();
+        }
+    }
+    EXPECT_EQ(reasons, (QList<QJsonObject>{{{"failure", "fileOperation"},
+                                            {"operation", "start"},
+                                            {"path", "not a program.sh"},
+                                            {"reason", "Permission denied"}}}))
+        << show(json);
+    EXPECT_TRUE(QFileInfo(path("after")).isDir());
+}
+
+TEST_F(VantrelCliReportTest, aRunThatCouldNotStartLeavesAReportSayingWhy) {
+    write(QStringLiteral("bad.vts"), "makedir -p from-script\ncopy -s x\n");
+    CatalogueWriter(dir.path())
+        .category(QStringLiteral("c1"), QStringLiteral("Tools"))
+        .program(QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("Fine"),
+                 {makeDir(QStringLiteral("one"))})
         .scriptProgram(QStringLiteral("p2"), QStringLiteral("c1"), QStringLiteral("Bad script"),
                        QStringLiteral("bad.vts"));
-
-    const Finished error = run({"install", "--program", "Broken exec", "--report", "out/e.json"});
-    EXPECT_EQ(error.exitCode, 3) << show(error);
-    const QJsonObject errorReport = readJson(path("out/e.json"));
-    EXPECT_EQ(errorReport["outcome"].toString(), "error") << show(error);
-    EXPECT_TRUE(errorReport["error"].toString().contains("not-a-program.sh"));
-    EXPECT_EQ(errorReport["totals"].toObject()["executed"].toInt(), 1);
-    EXPECT_EQ(errorReport["totals"].toObject()["notReached"].toInt(), 1);
-    EXPECT_TRUE(readText(path("out/e.html")).contains("not-a-program.sh"));
-    EXPECT_TRUE(error.out.contains(QDir::toNativeSeparators(path("out/e.json")).toUtf8()))
-        << show(error);
 
     const Finished notStarted = run({"install", "--program", "Bad script"});
     EXPECT_EQ(notStarted.exitCode, 3) << show(notStarted);
@@ -189,7 +223,7 @@ TEST_F(VantrelCliReportTest, aRunEndedByAnErrorOrThatCouldNotStartLeavesAReportS
 
     // A dry run writes none.
     QDir(path("reports")).removeRecursively();
-    const Finished dry = run({"install", "--program", "Broken exec", "--dry-run"});
+    const Finished dry = run({"install", "--program", "Fine", "--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << show(dry);
     EXPECT_FALSE(QFileInfo::exists(path("reports")));
 }

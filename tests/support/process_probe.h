@@ -40,6 +40,12 @@ inline bool processEnded(pid_t pid) {
            (text[close + 2] == 'Z' || text[close + 2] == 'X');
 }
 
+/// Whether the process is gone for good: ended and collected by its parent, not even a zombie
+/// left.
+inline bool processGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 /// Waits (without running the event loop) until the process has ended or the timeout passes.
 inline bool waitUntilEnded(pid_t pid,
                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

@@ -2,6 +2,10 @@
 
 #include <QCoroTimer>
 
+#ifdef Q_OS_LINUX
+#include "features/installation/domain/command_executor/process_tree_members_linux.h"
+#endif
+
 // What every system shares; the tree itself is in process_tree_posix.cpp (process groups and
 // the tree guard) and process_tree_windows.cpp (a job object).
 

@@ -5,18 +5,29 @@
 #include <QProcess>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
 namespace vantrel {
 
+#ifdef Q_OS_LINUX
+class ProcessTreeMembers;
+#endif
+
 /// The process tree of one executed command: the program and every process it starts. Set up
 /// around the QProcess that runs the program, it lets the whole tree be ended at once, and
-/// makes the tree end with Vantrel, also when Vantrel itself is killed.
+/// makes the tree end with Vantrel, also when Vantrel itself is killed (on POSIX systems,
+/// except what had left the program's process group by then).
 ///
 /// POSIX: the program leads a process group of its own and asks to be killed when Vantrel
 /// dies (parent-death signal). Since that signal reaches the program only, the group is also
 /// registered with the tree guard, a small process forked once per Vantrel process that kills
 /// the registered groups when Vantrel ends and so closes the guard's pipe. Ending the tree
-/// sends SIGTERM to the group, then SIGKILL to what is left after the grace.
+/// sends SIGTERM to the group, then SIGKILL to what is left after the grace. On Linux the tree
+/// also holds what left the group (`setsid`, a double fork): Vantrel is a child subreaper while
+/// a command runs, so such processes become its children, and the tree finds them, with the
+/// program's descendants, through /proc (ProcessTreeMembers); they are stopped before they are
+/// asked to end, so that none escapes by starting another. The program starts with every
+/// signal's default action and none blocked, whatever Vantrel does with them.
 ///
 /// Windows: the program is started suspended, put into a job object that kills every process
 /// in it when its last handle closes (at the latest when Vantrel ends), and then resumed, so
@@ -25,7 +36,8 @@ namespace vantrel {
 ///
 /// Only the command under way is guarded: once the command is over (its program has ended,
 /// and, after an end, the rest of its tree too), what the program deliberately left running
-/// in the background (a service, the installed program launched at the end) is its own.
+/// in the background (a service, the installed program launched at the end) is its own; on
+/// Linux Vantrel only collects it once it ends, so that no zombie is left.
 class ProcessTree {
 public:
     /// How long the tree's processes get to end by themselves before they are killed.
@@ -72,6 +84,10 @@ private:
     bool m_inJob = false;
 #else
     long long m_group = 0;  // the program's process group (its pid), 0 before the start
+#endif
+#ifdef Q_OS_LINUX
+    std::unique_ptr<ProcessTreeMembers> m_members;  // from prepare() on
+    QTimer m_observeTimer;
 #endif
 };
 

@@ -16,6 +16,8 @@ QString FailureFileOperation::operationName(FileOperation operation) {
             return QStringLiteral("delete");
         case FileOperation::createFolder:
             return QStringLiteral("createFolder");
+        case FileOperation::start:
+            return QStringLiteral("start");
     }
     return QString();
 }

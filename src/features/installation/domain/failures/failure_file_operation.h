@@ -12,11 +12,12 @@ enum class FileOperation {
     write,         ///< writing a destination
     remove,        ///< deleting
     createFolder,  ///< creating a folder
+    start,         ///< starting a program (not executable, argument list too long, ...)
 };
 
 /// A file-system step of a command that the system refused: access denied, a folder where a
-/// file was meant (or the reverse), a missing folder, a full disk, ... The reason is the
-/// system's own text.
+/// file was meant (or the reverse), a missing folder, a full disk, a program that cannot be
+/// started, ... The reason is the system's own text.
 class FailureFileOperation final : public InstallFailure {
 public:
     FailureFileOperation(FileOperation operation, QString path, QString reason)
@@ -30,7 +31,7 @@ public:
     /// Why the system refused ("Permission denied").
     [[nodiscard]] const QString& reason() const { return m_reason; }
 
-    /// The operation's name in reports: "read", "write", "delete", "createFolder".
+    /// The operation's name in reports: "read", "write", "delete", "createFolder", "start".
     [[nodiscard]] static QString operationName(FileOperation operation);
 
 private:

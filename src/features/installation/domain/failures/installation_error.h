@@ -6,7 +6,8 @@
 namespace vantrel {
 
 /// An unforeseen error met while carrying out a command (a folder that cannot be created,
-/// access denied, a process that cannot be started, ...). It ends the installation run.
+/// access denied, ...). It ends the installation run. (A program that cannot be started is a
+/// failed command instead: FailureFileOperation.)
 class InstallationError : public std::runtime_error {
 public:
     explicit InstallationError(const QString& message);

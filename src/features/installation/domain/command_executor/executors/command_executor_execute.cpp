@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <coroutine>
 
@@ -11,6 +12,7 @@
 #include "features/installation/domain/command_executor/output_tail.h"
 #include "features/installation/domain/command_executor/process_launch.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_stopped.h"
 #include "features/installation/domain/failures/failure_timed_out.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
@@ -54,6 +56,24 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+/// A program the system would not start (not executable, an argument list too long, ...): the
+/// command fails with the system's reason; the run goes on.
+InstallResult<CommandExecute> cannotStart(const QString& executable, const QString& reason) {
+    return InstallResult<CommandExecute>::failure(
+        std::make_shared<FailureFileOperation>(FileOperation::start, executable, reason));
+}
+
+/// The system's own words for a failed start ("Permission denied"), without what QProcess puts
+/// before them: the failed call's name ("execvp: Permission denied"), or on Windows "Process
+/// failed to start: ".
+QString startFailureReason(const QProcess& process) {
+    const QString text = process.errorString();
+    static const QRegularExpression callName(
+        QStringLiteral("^(?:[a-z_0-9]+|Process failed to start): "));
+    const QRegularExpressionMatch match = callName.match(text);
+    return match.hasMatch() ? text.mid(match.capturedLength()) : text;
+}
+
 }  // namespace
 
 CommandExecutorExecute::CommandExecutorExecute(std::chrono::milliseconds stopGrace)
@@ -77,7 +97,14 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callReporting
             std::make_shared<FailureFileNotFound>(command.executableFile().path()));
     }
     const QString executable = command.executableFile().path();
-    const ProcessLaunch launch = launchFor(executable, command.arguments());
+    ProcessLaunch launch;
+    QString unstartable;
+    try {
+        launch = launchFor(executable, command.arguments());
+    } catch (const InstallationError& error) {
+        unstartable = error.message();
+    }
+    if (!unstartable.isEmpty()) co_return cannotStart(executable, unstartable);
 
     // Declared before the process, so that it goes after it (see ProcessTree).
     ProcessTree tree(m_stopGrace);
@@ -116,9 +143,9 @@ QCoro::Task<InstallResult<CommandExecute>> CommandExecutorExecute::callReporting
     StartSettled settled(process);
     co_await settled;
     if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
-        throw InstallationError(
-            QStringLiteral("Cannot start \"%1\": %2")
-                .arg(QDir::toNativeSeparators(executable), process.errorString()));
+        limitTimer.stop();
+        tree.programEnded();
+        co_return cannotStart(executable, startFailureReason(process));
     }
     if (process.state() != QProcess::NotRunning) {
         co_await qCoro(process).waitForFinished(-1);

@@ -27,6 +27,8 @@ QString fileOperationKey(FileOperation operation) {
             return QStringLiteral("installFailure.cannotDelete");
         case FileOperation::createFolder:
             return QStringLiteral("installFailure.cannotCreateFolder");
+        case FileOperation::start:
+            return QStringLiteral("installFailure.cannotStart");
     }
     return QString();
 }

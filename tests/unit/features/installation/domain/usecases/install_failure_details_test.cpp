@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 #include "features/installation/domain/command_executor/executors/command_executor_copy.h"
 #include "features/installation/domain/command_executor/executors/command_executor_delete.h"
 #include "features/installation/domain/command_executor/executors/command_executor_execute.h"
@@ -87,6 +91,49 @@ TEST_F(InstallFailureDetailsTest, anUnexpectedExitCodeKeepsTheCodeReturnedAndThe
     }
     EXPECT_EQ(commandAt(tree, 2)->executionState, ExecutionState::executed);
     EXPECT_EQ(commandAt(tree, 2)->failure, nullptr);
+}
+
+TEST_F(InstallFailureDetailsTest, aProgramThatCannotStartFailsWithTheReasonAndTheRunGoesOn) {
+    cwd.writeFile("setup/install.sh", "#!/bin/sh\nexit 0\n");  // not executable
+    writeShellScript("setup/next.sh", "echo ran >> ran.txt\n");
+    const QStringList tooMany(2 * ::sysconf(_SC_ARG_MAX) / 1000 + 1, QString(999, u'x'));
+    FeedTree tree = makeTree({{"Tools", {{"Broken", {}}, {"Huge", {}}, {"Next", {"made"}}}}});
+    const auto add = [&](qsizetype program, const BaseCommand& command) {
+        tree.first()->programs.at(program)->commands.append(
+            std::make_shared<InteractableCommand>(command));
+    };
+    add(0,
+        CommandExecute("a", "p", 0, FileSystemEntity::file("setup/install.sh"), std::nullopt, {}));
+    add(1, CommandExecute("b", "q", 0, FileSystemEntity::file("setup/next.sh"), std::nullopt,
+                          tooMany));
+    add(2, CommandExecute("c", "r", 1, FileSystemEntity::file("setup/next.sh"), std::nullopt,
+                          {QStringLiteral("--quiet")}));
+
+    const RunRecord record = recordRun(InstallProgramsUsecase(realCoordinator(), 1ms).call(tree));
+
+    ASSERT_TRUE(record.done);
+    EXPECT_TRUE(record.errors.isEmpty()) << record.errors.join('\n').toStdString();
+    const char* reasons[] = {"Permission denied", "Argument list too long"};
+    for (qsizetype i = 0; i < 2; ++i) {
+        const InteractableProgramPtr program = tree.first()->programs.at(i);
+        const InteractableCommandPtr command = program->commands.first();
+        EXPECT_EQ(command->executionState, ExecutionState::failed) << i;
+        const auto* failure = dynamic_cast<const FailureFileOperation*>(command->failure.get());
+        ASSERT_NE(failure, nullptr) << i;
+        EXPECT_EQ(failure->operation(), FileOperation::start);
+        EXPECT_EQ(failure->path(), "setup/" + QString::fromUtf8(i == 0 ? "install.sh" : "next.sh"));
+        EXPECT_EQ(failure->reason(), QString::fromUtf8(reasons[i]));
+        EXPECT_NE(program->executionState, ExecutionState::executing) << i;
+    }
+    // The next program runs, every command of it.
+    const InteractableProgramPtr next = tree.first()->programs.at(2);
+    EXPECT_EQ(next->executionState, ExecutionState::executed);
+    for (const InteractableCommandPtr& command : next->commands) {
+        EXPECT_EQ(command->executionState, ExecutionState::executed);
+    }
+    EXPECT_EQ(readFile("ran.txt"), "ran\n");
+    EXPECT_TRUE(QDir("made").exists());
+    EXPECT_NE(tree.first()->executionState, ExecutionState::executing);
 }
 
 TEST_F(InstallFailureDetailsTest, aProcessThatIsKilledIsReportedAsCrashed) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QTest>
+#include <array>
 
 #include "core/async/blocking_wait.h"
 #include "core/data/entities/commands/command_execute.h"
@@ -38,11 +39,13 @@ protected:
         harness.container().set(installationTimingsProvider, InstallationTimings{5ms, 120ms});
     }
 
-    /// Category "Tools" with "Hung", whose first command hangs with a process it started,
-    /// and "Next".
+    /// Category "Tools" with "Hung", whose first command hangs with a process it started and
+    /// two that left its process group (setsid, a double fork), and "Next".
     void addHungProgram() {
         testing::writeShellScript("hang.sh",
                                   "echo $$ > parent.pid\n"
+                                  "setsid -f sh -c 'echo $$ > setsid.pid; exec sleep 777'\n"
+                                  "sh -c '(sleep 777 & echo $! > double.pid) &'\n"
                                   "sleep 1000 &\n"
                                   "echo $! > child.pid\n"
                                   "wait\n");
@@ -73,12 +76,17 @@ protected:
         harness.container().read(routerProvider)->push(route_paths::installation);
         harness.settle();
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return testing::pidIn("parent.pid") != 0 && testing::pidIn("child.pid") != 0; },
+            [] {
+                for (const char* file : {"parent.pid", "child.pid", "setsid.pid", "double.pid"}) {
+                    if (testing::pidIn(file) == 0) return false;
+                }
+                return true;
+            },
             kCloseWaitMs));
         parent = testing::pidIn("parent.pid");
         child = testing::pidIn("child.pid");
-        leftovers.add(parent);
-        leftovers.add(child);
+        escaped = {testing::pidIn("setsid.pid"), testing::pidIn("double.pid")};
+        for (const pid_t pid : {parent, child, escaped[0], escaped[1]}) leftovers.add(pid);
     }
     /// Closes the window as its close button does and waits until the question is asked.
     bool closeAndWaitForTheQuestion() {
@@ -108,6 +116,7 @@ protected:
     mutable MainWindowHarness harness{QSize(1100, 720), Locale("en", "US")};
     pid_t parent = 0;
     pid_t child = 0;
+    std::array<pid_t, 2> escaped{};
     testing::LeftoverKiller leftovers;
 };
 
@@ -127,8 +136,9 @@ TEST_F(InstallationWindowCloseTest, closingDuringARunAsksAndYesEndsTheProgramThe
     EXPECT_TRUE(harness.window().isVisible());
     EXPECT_EQ(controller()->status(), InstallStatus::ongoing);
     EXPECT_TRUE(controller()->runUnderWay());
-    EXPECT_FALSE(testing::processEnded(parent));
-    EXPECT_FALSE(testing::processEnded(child));
+    for (const pid_t pid : {parent, child, escaped[0], escaped[1]}) {
+        EXPECT_FALSE(testing::processEnded(pid)) << pid;
+    }
 
     // "yes": the program and its child end, nothing further runs, then the window closes.
     ASSERT_TRUE(closeAndWaitForTheQuestion());
@@ -139,6 +149,7 @@ TEST_F(InstallationWindowCloseTest, closingDuringARunAsksAndYesEndsTheProgramThe
     EXPECT_EQ(run->status(), InstallStatus::aborted);
     EXPECT_TRUE(testing::processEnded(parent));
     EXPECT_TRUE(testing::waitUntilEnded(child)) << "child " << child;
+    for (const pid_t pid : escaped) EXPECT_TRUE(testing::processGone(pid)) << "escaped " << pid;
     const InteractableCommandPtr stopped = run->tree().first()->programs.first()->commands.first();
     EXPECT_EQ(stopped->executionState, ExecutionState::failed);
     ASSERT_NE(dynamic_cast<const FailureStopped*>(stopped->failure.get()), nullptr);

@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 #include "core/async/blocking_wait.h"
 #include "features/installation/domain/failures/failure_file_not_found.h"
+#include "features/installation/domain/failures/failure_file_operation.h"
 #include "features/installation/domain/failures/failure_unexpected_exit_code.h"
 #include "features/installation/domain/failures/installation_error.h"
 #include "support/install_run_helpers.h"
@@ -115,15 +120,33 @@ TEST_F(CommandExecutorExecuteTest, aMissingExecutableIsNotFound) {
     EXPECT_TRUE(failedWith<FailureFileNotFound>(execute("", 0)));
 }
 
-TEST_F(CommandExecutorExecuteTest, aFileThatCannotBeStartedRaisesWithItsPath) {
-    writeFile("not-executable.sh", "#!/bin/sh\nexit 0\n");
-
-    try {
-        execute("not-executable.sh", 0);
-        FAIL() << "expected an error";
-    } catch (const InstallationError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("not-executable.sh"))) << error.what();
+TEST_F(CommandExecutorExecuteTest, aFileThatCannotBeStartedFailsWithTheSystemsReason) {
+    writeFile("setup/not executable.sh", "#!/bin/sh\nexit 0\n");
+    writeShellScript("setup/no-interpreter.bin", "");
+    writeFile("setup/no-interpreter.bin", "\x7f\x01 neither a program nor a script\n");
+    writeShellScript("setup/ok.sh", "exit 0\n");
+    // More than the system takes in one start, arguments and environment together.
+    const QStringList tooMany(2 * ::sysconf(_SC_ARG_MAX) / 1000 + 1, QString(999, u'a'));
+    const struct {
+        const char* path;
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {"setup/not executable.sh", {}, "Permission denied"},
+        {"setup/no-interpreter.bin", {}, "Exec format error"},
+        {"setup/ok.sh", tooMany, "Argument list too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result = execute(c.path, 0, c.arguments);
+        ASSERT_TRUE(failedWith<FailureFileOperation>(result));
+        const auto* failure =
+            dynamic_cast<const FailureFileOperation*>(result.failureValue().get());
+        EXPECT_EQ(failure->operation(), FileOperation::start);
+        EXPECT_EQ(failure->path(), QString::fromUtf8(c.path));
+        EXPECT_EQ(failure->reason(), QString::fromUtf8(c.reason));
     }
+    EXPECT_TRUE(execute("setup/ok.sh", 0).isSuccess());
 }
 
 #endif
