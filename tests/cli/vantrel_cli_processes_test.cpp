@@ -70,7 +70,9 @@ protected:
     static QList<QJsonObject> reasons(const Finished& f) {
         QList<QJsonObject> result;
         for (const QJsonObject& event : f.objects()) {
-            if (event["state"] == "failed") result << event["reason"].toObject();
+            if (event["node"] == "command" && event["state"] == "failed") {
+                result << event["reason"].toObject();
+            }
         }
         return result;
     }
