@@ -19,6 +19,7 @@
 #endif
 
 #include "cli/cli_catalogue.h"
+#include "cli/cli_folder_test.h"
 #include "cli/cli_result.h"
 #include "support/older_catalogue.h"
 #include "support/process_probe.h"
@@ -36,40 +37,8 @@ CommandMaker limitedExec(const QString& path, std::optional<seconds> limit,
     };
 }
 
-class CliLimitsTest : public ::testing::Test {
+class CliLimitsTest : public CliFolderTest {
 protected:
-    Finished run(const QStringList& args, const QStringList& wrapper = {}) const {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        QStringList all = wrapper;
-        all << QStringLiteral(VANTREL_CLI_PATH) << args;
-        process.start(all.takeFirst(), all);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
-    [[nodiscard]] QString path(const QString& relative) const { return dir.filePath(relative); }
-    void write(const QString& relative, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    [[nodiscard]] QByteArray read(const QString& relative) const {
-        QFile file(path(relative));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return file.readAll();
-    }
-    /// A POSIX shell script the exec executor can start; returns its relative path.
-    QString script(const QString& name, const QByteArray& body) const {
-        const QString file = name + QStringLiteral(".sh");
-        write(file, "#!/bin/sh\n" + body);
-        QFile(path(file))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        return file;
-    }
     [[nodiscard]] QString databasePath() const {
         return path(QStringLiteral("data/vantrel_db.sqlite"));
     }
@@ -92,8 +61,6 @@ protected:
         return value;
     }
     CatalogueWriter catalogue() const { return CatalogueWriter(dir.path()); }
-
-    QTemporaryDir dir;
 };
 
 #ifndef _WIN32

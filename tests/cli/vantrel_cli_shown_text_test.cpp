@@ -20,6 +20,7 @@
 #endif
 
 #include "cli/cli_catalogue.h"
+#include "cli/cli_folder_test.h"
 #include "cli/cli_result.h"
 
 namespace vantrel::test {
@@ -29,41 +30,8 @@ namespace {
 
 const QString kHostileCategory = QStringLiteral("Tools\x1b[31m\r");
 
-class CliShownTextTest : public ::testing::Test {
+class CliShownTextTest : public CliFolderTest {
 protected:
-    Finished run(
-        const QStringList& args, const QStringList& wrapper = {},
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.setProcessEnvironment(environment);
-        QStringList all = wrapper;
-        all << QStringLiteral(VANTREL_CLI_PATH) << args;
-        process.start(all.takeFirst(), all);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
-    [[nodiscard]] QString path(const QString& relative) const { return dir.filePath(relative); }
-    void write(const QString& relative, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    [[nodiscard]] QByteArray read(const QString& relative) const {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString script(const QString& name, const QByteArray& body) const {
-        const QString file = name + QStringLiteral(".sh");
-        write(file, "#!/bin/sh\n" + body);
-        QFile(path(file))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        return file;
-    }
     /// A category whose name holds ESC and CR, with a program whose command fails after
     /// printing what would erase its "failed" line and put a fake one in its place.
     void hostileCatalogue() const {
@@ -81,8 +49,6 @@ protected:
     [[nodiscard]] QStringList filesIn(const QString& folder) const {
         return QDir(path(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-
-    QTemporaryDir dir;
 };
 
 /// Whether bytes hold a control character other than a line feed or a tab (which a program's
