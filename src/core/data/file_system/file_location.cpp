@@ -34,12 +34,13 @@ bool isDotOrDotDotName(const fs::path& name) {
 
 }  // namespace
 
-std::optional<FileLocation> FileLocation::of(const fs::path& path, bool followLast) {
-    return locate(path, followLast, 0);
+std::optional<FileLocation> FileLocation::of(const fs::path& path, bool followLast,
+                                             bool withHolders) {
+    return locate(path, followLast, 0, withHolders);
 }
 
 std::optional<FileLocation> FileLocation::locate(const fs::path& path, bool followLast,
-                                                 int linksFollowed) {
+                                                 int linksFollowed, bool withHolders) {
     std::error_code error;
     fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : path, error);
     if (error) return std::nullopt;
@@ -47,10 +48,13 @@ std::optional<FileLocation> FileLocation::locate(const fs::path& path, bool foll
            (absolute.filename().empty() || absolute.filename() == ".")) {
         absolute = absolute.parent_path();
     }
+    if (!withHolders && !followLast) {
+        if (auto quick = locateDirectly(absolute)) return quick;
+    }
     if (!followLast && absolute.has_relative_path() && absolute.filename() != "..") {
         const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
         if (error || folder.empty()) return std::nullopt;
-        const auto location = ofResolved(folder);
+        const auto location = ofResolved(folder, withHolders);
         if (!location) return std::nullopt;
         return location->child(absolute.filename(), false);
     }
@@ -63,12 +67,45 @@ std::optional<FileLocation> FileLocation::locate(const fs::path& path, bool foll
         fs::path target = fs::read_symlink(resolved, error);
         if (error) return std::nullopt;
         if (target.is_relative()) target = resolved.parent_path() / target;
-        return locate(target, true, linksFollowed + 1);
+        return locate(target, true, linksFollowed + 1, withHolders);
     }
-    return ofResolved(resolved);
+    return ofResolved(resolved, withHolders);
 }
 
-std::optional<FileLocation> FileLocation::ofResolved(const fs::path& resolved) {
+std::optional<FileLocation> FileLocation::locateDirectly(const fs::path& absolute) {
+    // Without ".." the system resolves every link on the way as it goes, so the deepest entry
+    // that exists is found by asking from the end up: no name has to be resolved by hand.
+    for (const fs::path& part : absolute.relative_path()) {
+        if (part == ".." || part == "." || part.empty()) return std::nullopt;
+    }
+    FileLocation location;
+    bool isLink = false;
+    if (const auto own = fileIdentityOf(absolute, false, &isLink)) {
+        // A link at the end is taken as itself; one that leads nowhere is left to the full way.
+        location.m_anchor = *own;
+        location.m_isLink = isLink;
+        location.m_anchorPath = absolute;
+        return location;
+    }
+    fs::path existing = absolute;
+    for (;;) {
+        if (!existing.has_relative_path()) return std::nullopt;
+        location.m_missing.push_back(comparableFileName(existing.filename()));
+        existing = existing.parent_path();
+        if (const auto identity = fileIdentityOf(existing, true)) {
+            location.m_anchor = *identity;
+            break;
+        }
+        // Not there when followed, yet there itself: a link that leads nowhere, whose target
+        // only the full way finds.
+        if (fileIdentityOf(existing, false)) return std::nullopt;
+    }
+    std::reverse(location.m_missing.begin(), location.m_missing.end());
+    location.m_anchorPath = std::move(existing);
+    return location;
+}
+
+std::optional<FileLocation> FileLocation::ofResolved(const fs::path& resolved, bool withHolders) {
     FileLocation location;
     fs::path existing = resolved;
     for (;;) {
@@ -82,7 +119,7 @@ std::optional<FileLocation> FileLocation::ofResolved(const fs::path& resolved) {
         existing = existing.parent_path();
     }
     std::reverse(location.m_missing.begin(), location.m_missing.end());
-    for (fs::path holder = existing; holder.has_relative_path();) {
+    for (fs::path holder = existing; withHolders && holder.has_relative_path();) {
         holder = holder.parent_path();
         if (const auto identity = fileIdentityOf(holder, true)) {
             location.m_holders.push_back(*identity);

@@ -21,8 +21,11 @@ public:
     /// itself (what deleting it would act on). Trailing separators and "." are dropped, and a path
     /// ending in ".." is the folder it leads to. Nothing when the system cannot say (a folder on
     /// the way cannot be searched, a loop of links).
+    /// `withHolders`: whether the folders that hold an existing place are looked up too; without
+    /// them, isInside() can only tell about places that do not exist yet (below a missing
+    /// name), which is all a caller needs when no folder it compares with exists.
     [[nodiscard]] static std::optional<FileLocation> of(const std::filesystem::path& path,
-                                                        bool followLast);
+                                                        bool followLast, bool withHolders = true);
 
     /// Where the entry `name` of this folder leads (this location taken with its links
     /// followed), asking the system at most twice when the folder exists and nothing when not.
@@ -43,9 +46,14 @@ public:
 
 private:
     [[nodiscard]] static std::optional<FileLocation> locate(const std::filesystem::path& path,
-                                                            bool followLast, int linksFollowed);
+                                                            bool followLast, int linksFollowed,
+                                                            bool withHolders);
     [[nodiscard]] static std::optional<FileLocation> ofResolved(
-        const std::filesystem::path& resolved);
+        const std::filesystem::path& resolved, bool withHolders);
+    /// The same without the folders that hold it and without resolving the path by hand, for
+    /// an absolute path without ".." whose missing part lies below no link; nothing otherwise.
+    [[nodiscard]] static std::optional<FileLocation> locateDirectly(
+        const std::filesystem::path& absolute);
 
     FileIdentity m_anchor;
     /// The anchor as the system resolved it.

@@ -53,6 +53,11 @@ public:
     OwnFileGuard();
     explicit OwnFileGuard(const std::filesystem::path& workingFolder);
 
+    /// The guard over the current working folder, kept for this thread and made again only when
+    /// the working folder, one of the files or a folder that holds one is no longer what it
+    /// was: a run of many commands looks them up once instead of once per command.
+    [[nodiscard]] static const OwnFileGuard& current();
+
     /// Creating or replacing `path` as a file, or as a folder with its missing ancestors: refused
     /// when it is one of the files, or lies below one whose contents are Vantrel's. A link at
     /// its end is judged both as itself and as what it leads to.
@@ -77,6 +82,8 @@ private:
     [[nodiscard]] std::optional<OwnFileMatch> writingAt(const FileLocation& target) const;
 
     std::vector<Placed> m_placed;
+    /// Whether one of the files whose contents are Vantrel's is a folder now.
+    bool m_ownFolderExists = false;
 };
 
 }  // namespace vantrel

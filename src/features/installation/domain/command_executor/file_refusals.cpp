@@ -67,12 +67,12 @@ std::shared_ptr<const FailureRefused> ownFile(const OwnFileMatch& match, const Q
 }
 
 std::shared_ptr<const FailureRefused> forWriting(const QString& path) {
-    const auto match = OwnFileGuard().writing(systemPath(path));
+    const auto match = OwnFileGuard::current().writing(systemPath(path));
     return match ? ownFile(*match, path) : nullptr;
 }
 
 std::shared_ptr<const FailureRefused> forRemoving(const QString& path) {
-    const auto match = OwnFileGuard().removing(systemPath(path));
+    const auto match = OwnFileGuard::current().removing(systemPath(path));
     return match ? ownFile(*match, path) : nullptr;
 }
 

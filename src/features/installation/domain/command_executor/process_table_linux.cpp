@@ -83,6 +83,42 @@ std::vector<ProcessEntry> all() {
     return entries;
 }
 
+std::optional<std::vector<pid_t>> childrenOf(pid_t pid) {
+    char tasksPath[48];
+    std::snprintf(tasksPath, sizeof tasksPath, "/proc/%d/task", static_cast<int>(pid));
+    DIR* tasks = ::opendir(tasksPath);
+    if (!tasks) return std::nullopt;
+    std::vector<pid_t> children;
+    bool told = true;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] < '1' || task->d_name[0] > '9') continue;
+        char path[96];
+        std::snprintf(path, sizeof path, "%s/%s/children", tasksPath, task->d_name);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            told = false;  // a thread that ended meanwhile, or a system without the file
+            continue;
+        }
+        QByteArray text;
+        char buffer[1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            text.append(buffer, got);
+        }
+        ::close(fd);
+        for (const QByteArray& number : text.split(' ')) {
+            if (const int child = number.trimmed().toInt(); child > 0) {
+                children.push_back(static_cast<pid_t>(child));
+            }
+        }
+    }
+    ::closedir(tasks);
+    if (!told) return std::nullopt;
+    return children;
+}
+
 bool environmentHolds(pid_t pid, const QByteArray& entry) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/environ", static_cast<int>(pid));

@@ -35,6 +35,9 @@ struct ProcessEntry {
 [[nodiscard]] std::optional<ProcessEntry> read(pid_t pid);
 /// Every process there is now.
 [[nodiscard]] std::vector<ProcessEntry> all();
+/// The children of the process `pid`, of every one of its threads; nothing when the system does
+/// not tell them.
+[[nodiscard]] std::optional<std::vector<pid_t>> childrenOf(pid_t pid);
 /// Whether the environment the process started with holds `entry` ("NAME=value"). False when
 /// it cannot be read (a zombie, another user's process).
 [[nodiscard]] bool environmentHolds(pid_t pid, const QByteArray& entry);

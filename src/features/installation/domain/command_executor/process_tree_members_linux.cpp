@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -108,6 +109,7 @@ ProcessTreeMembers::Members ProcessTreeMembers::membersIn(const Members& table) 
 }
 
 void ProcessTreeMembers::setProgram(pid_t program) {
+    m_childrenBefore = process_table::childrenOf(m_self);
     // Read at once: QProcess collects the program only from the event loop, so it is there.
     if (const auto entry = process_table::read(program)) {
         m_program = program;
@@ -180,6 +182,18 @@ bool ProcessTreeMembers::anyRunning(pid_t group) {
 }
 
 void ProcessTreeMembers::handOver() {
+    // Only a child Vantrel did not have when the program started can be one it adopted from
+    // the tree. Without one (the usual case) the whole process table need not be read.
+    if (m_childrenBefore) {
+        if (const auto now = process_table::childrenOf(m_self)) {
+            const auto known = [this](pid_t child) {
+                return child == m_program ||
+                       std::find(m_childrenBefore->begin(), m_childrenBefore->end(), child) !=
+                           m_childrenBefore->end();
+            };
+            if (std::all_of(now->begin(), now->end(), known)) return;
+        }
+    }
     Members adopted;
     for (const process_table::ProcessEntry& member : membersIn(process_table::all())) {
         if (member.parent == m_self && !isProgram(member)) adopted.push_back(member);

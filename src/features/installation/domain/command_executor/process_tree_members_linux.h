@@ -62,6 +62,8 @@ private:
     QByteArray m_mark;
     std::map<pid_t, unsigned long long> m_seen;       // every member seen, with its start time
     std::map<pid_t, unsigned long long> m_strangers;  // Vantrel's children that are not members
+    /// Vantrel's children when the program started; nothing when the system did not tell.
+    std::optional<std::vector<pid_t>> m_childrenBefore;
     Members m_frozen;
 };
 

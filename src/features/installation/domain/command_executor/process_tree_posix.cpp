@@ -66,6 +66,7 @@ ProcessTree::~ProcessTree() {
 
 void ProcessTree::prepare(QProcess& process) {
     tree_guard::start();
+    process_signals::prepareForChildren();
     const pid_t vantrel = ::getpid();
 #ifdef Q_OS_LINUX
     m_members = std::make_unique<ProcessTreeMembers>();
