@@ -303,7 +303,8 @@ TEST_F(MainDatabaseTest, aVersion2CatalogueGainsTheMarkInEveryCommandTableWithNo
              stored.value(QStringLiteral("p1")) + stored.value(QStringLiteral("p2"))) {
             EXPECT_FALSE(command.continuesOnFailure()) << command.toString().toStdString();
         }
-        const auto* viewer = stored.value(QStringLiteral("p2")).first().as<CommandExecute>();
+        const BaseCommand viewerCommand = stored.value(QStringLiteral("p2")).first();
+        const auto* viewer = viewerCommand.as<CommandExecute>();
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->timeLimit(), std::chrono::seconds(90));
         EXPECT_EQ(viewer->successExitCodes(), (QList<ExitCode>{3010u, 1641u}));

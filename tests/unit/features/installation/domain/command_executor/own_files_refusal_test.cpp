@@ -80,8 +80,8 @@ InstallFailurePtr runOwnFileOperation(OwnFileOperation operation, const QString&
     return nullptr;
 }
 
-const FailureRefused* refusalIn(const InstallFailurePtr& failure) {
-    return dynamic_cast<const FailureRefused*>(failure.get());
+std::shared_ptr<const FailureRefused> refusalIn(const InstallFailurePtr& failure) {
+    return std::dynamic_pointer_cast<const FailureRefused>(failure);
 }
 
 /// Whether anything at all, a dangling link included, is at the path.
@@ -182,7 +182,7 @@ TEST_F(OwnFilesRefusalTest, everyOwnFileIsRefusedAsATargetHoweverItIsSpelled) {
                 const bool linkItself = spelling == QLatin1String("install/link") &&
                                         (operation == OwnFileOperation::remove ||
                                          operation == OwnFileOperation::moveAway);
-                const FailureRefused* refused = refusalIn(failure);
+                const auto refused = refusalIn(failure);
                 if (linkItself) {
                     EXPECT_EQ(refused, nullptr) << where;
                 } else if (refused == nullptr) {
@@ -230,7 +230,7 @@ TEST_F(OwnFilesRefusalTest, aFolderThatHoldsAnOwnFileIsNeitherDeletedNorMovedAwa
              {OwnFileOperation::remove, OwnFileOperation::moveAway}) {
             const std::string where =
                 std::string(ownFileOperationName(operation)) + " " + c.path.toStdString();
-            const FailureRefused* refused = refusalIn(runOwnFileOperation(operation, c.path));
+            const auto refused = refusalIn(runOwnFileOperation(operation, c.path));
             ASSERT_NE(refused, nullptr) << where;
             EXPECT_EQ(refused->reason(), c.reason) << where;
             EXPECT_EQ(refused->relation(), c.relation) << where;
@@ -240,8 +240,7 @@ TEST_F(OwnFilesRefusalTest, aFolderThatHoldsAnOwnFileIsNeitherDeletedNorMovedAwa
     // A folder path below a file of Vantrel's would make the file a folder.
     for (const QString& path : {QStringLiteral("data/vantrel_db.sqlite-wal/sub"),
                                 QStringLiteral("datalink/vantrel_db.sqlite-journal/a/b")}) {
-        const FailureRefused* refused =
-            refusalIn(runOwnFileOperation(OwnFileOperation::makeDir, path));
+        const auto refused = refusalIn(runOwnFileOperation(OwnFileOperation::makeDir, path));
         ASSERT_NE(refused, nullptr) << qPrintable(path);
         EXPECT_EQ(refused->relation(), RefusalRelation::inside) << qPrintable(path);
         expectUntouched(path.toStdString());
@@ -282,7 +281,7 @@ TEST_F(OwnFilesRefusalTest, aTreeCopyIsRefusedWholeWhenAnyFileWouldLandOnAnOwnFi
         const auto result = blockingWait(
             executor.call(CommandCopy("id", "program", 0, FileSystemEntity::directory(c.source),
                                       FileSystemEntity::directory(c.destination))));
-        const FailureRefused* refused = refusalIn(ownFilesFailureOf(result));
+        const auto refused = refusalIn(ownFilesFailureOf(result));
         ASSERT_NE(refused, nullptr) << where;
         EXPECT_EQ(refused->reason(), c.reason) << where;
         EXPECT_EQ(refused->text(), QDir::toNativeSeparators(c.shown)) << where;
