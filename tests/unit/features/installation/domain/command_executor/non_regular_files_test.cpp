@@ -34,14 +34,14 @@ using namespace vantrel::testing;
 
 namespace {
 
-InstallFailurePtr copySpecial(const FileSystemEntity& source, const FileSystemEntity& destination) {
+InstallFailurePtr copyNonRegular(const FileSystemEntity& source, const FileSystemEntity& destination) {
     CommandExecutorCopy executor;
     const auto result =
         blockingWait(executor.call(CommandCopy("id", "program", 0, source, destination)));
     return result.isFailure() ? result.failureValue() : nullptr;
 }
 
-InstallFailurePtr moveSpecial(const QString& source, const QString& destination) {
+InstallFailurePtr moveNonRegular(const QString& source, const QString& destination) {
     CommandExecutorMove executor(std::make_shared<CommandExecutorCopy>(),
                                  std::make_shared<CommandExecutorDelete>());
     const auto result = blockingWait(executor.call(CommandMove(
@@ -117,12 +117,12 @@ void expectNotRegularFile(const InstallFailurePtr& failure, const QString& text,
     EXPECT_EQ(refused->detail(), type) << where;
 }
 
-class SpecialFilesTest : public ::testing::Test {
+class NonRegularFilesTest : public ::testing::Test {
 protected:
     vantrel::test::ScopedWorkingDirectory cwd;
 };
 
-TEST_F(SpecialFilesTest, aFifoOrSocketIsRefusedAsTheSourceOfACopyOrMove) {
+TEST_F(NonRegularFilesTest, aFifoOrSocketIsRefusedAsTheSourceOfACopyOrMove) {
     QDir().mkpath("install");
     QDir().mkpath("out");
     ASSERT_EQ(::mkfifo("install/pipe", 0600), 0);
@@ -133,18 +133,18 @@ TEST_F(SpecialFilesTest, aFifoOrSocketIsRefusedAsTheSourceOfACopyOrMove) {
 
     for (const QString& destination : {QStringLiteral("out/copied"), QStringLiteral("out")}) {
         const std::string where = "to " + destination.toStdString();
-        expectNotRegularFile(copySpecial(FileSystemEntity::file("install/pipe"),
+        expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/pipe"),
                                          FileSystemEntity::file(destination)),
                              "install/pipe", "fifo", where);
-        expectNotRegularFile(copySpecial(FileSystemEntity::file("install/to-pipe"),
+        expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/to-pipe"),
                                          FileSystemEntity::file(destination)),
                              "install/to-pipe", "fifo", where);
-        expectNotRegularFile(copySpecial(FileSystemEntity::file("install/sock"),
+        expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/sock"),
                                          FileSystemEntity::file(destination)),
                              "install/sock", "socket", where);
-        expectNotRegularFile(moveSpecial("install/pipe", destination), "install/pipe", "fifo",
+        expectNotRegularFile(moveNonRegular("install/pipe", destination), "install/pipe", "fifo",
                              where);
-        expectNotRegularFile(moveSpecial("install/sock", destination), "install/sock", "socket",
+        expectNotRegularFile(moveNonRegular("install/sock", destination), "install/sock", "socket",
                              where);
     }
 
@@ -160,7 +160,7 @@ TEST_F(SpecialFilesTest, aFifoOrSocketIsRefusedAsTheSourceOfACopyOrMove) {
             .isSuccess());
 }
 
-TEST_F(SpecialFilesTest, aTreeHoldingAFifoIsRefusedBeforeAnyFileIsCopied) {
+TEST_F(NonRegularFilesTest, aTreeHoldingAFifoIsRefusedBeforeAnyFileIsCopied) {
     writeFile("tree/a.txt", "first");
     writeFile("tree/sub/b.txt", "second");
     ASSERT_EQ(::mkfifo("tree/sub/pipe", 0600), 0);
@@ -169,10 +169,10 @@ TEST_F(SpecialFilesTest, aTreeHoldingAFifoIsRefusedBeforeAnyFileIsCopied) {
     const FifoUnblocker unblocker({QDir::current().absoluteFilePath("tree/sub/pipe")});
 
     expectNotRegularFile(
-        copySpecial(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
+        copyNonRegular(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
         "tree/sub/pipe", "fifo", "a FIFO in the tree");
     expectNotRegularFile(
-        copySpecial(FileSystemEntity::directory("linked/"), FileSystemEntity::directory("out")),
+        copyNonRegular(FileSystemEntity::directory("linked/"), FileSystemEntity::directory("out")),
         "linked/to-pipe", "fifo", "a link to a FIFO in the tree");
 
     EXPECT_FALSE(QFileInfo::exists("out"));
@@ -180,7 +180,7 @@ TEST_F(SpecialFilesTest, aTreeHoldingAFifoIsRefusedBeforeAnyFileIsCopied) {
     // Without it, the tree copies as before, links to files included.
     ASSERT_TRUE(QFile::remove("tree/sub/pipe"));
     ASSERT_TRUE(QFile::link(QDir::current().absoluteFilePath("tree/a.txt"), "tree/sub/link"));
-    EXPECT_EQ(copySpecial(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
+    EXPECT_EQ(copyNonRegular(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
               nullptr);
     EXPECT_EQ(filesBelow("out"), (QStringList{"a.txt", "sub/b.txt", "sub/link"}));
     EXPECT_EQ(readFile("out/sub/link"), "first");
