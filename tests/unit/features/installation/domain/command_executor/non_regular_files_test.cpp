@@ -34,7 +34,8 @@ using namespace vantrel::testing;
 
 namespace {
 
-InstallFailurePtr copyNonRegular(const FileSystemEntity& source, const FileSystemEntity& destination) {
+InstallFailurePtr copyNonRegular(const FileSystemEntity& source,
+                                 const FileSystemEntity& destination) {
     CommandExecutorCopy executor;
     const auto result =
         blockingWait(executor.call(CommandCopy("id", "program", 0, source, destination)));
@@ -134,13 +135,13 @@ TEST_F(NonRegularFilesTest, aFifoOrSocketIsRefusedAsTheSourceOfACopyOrMove) {
     for (const QString& destination : {QStringLiteral("out/copied"), QStringLiteral("out")}) {
         const std::string where = "to " + destination.toStdString();
         expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/pipe"),
-                                         FileSystemEntity::file(destination)),
+                                            FileSystemEntity::file(destination)),
                              "install/pipe", "fifo", where);
         expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/to-pipe"),
-                                         FileSystemEntity::file(destination)),
+                                            FileSystemEntity::file(destination)),
                              "install/to-pipe", "fifo", where);
         expectNotRegularFile(copyNonRegular(FileSystemEntity::file("install/sock"),
-                                         FileSystemEntity::file(destination)),
+                                            FileSystemEntity::file(destination)),
                              "install/sock", "socket", where);
         expectNotRegularFile(moveNonRegular("install/pipe", destination), "install/pipe", "fifo",
                              where);
@@ -180,8 +181,9 @@ TEST_F(NonRegularFilesTest, aTreeHoldingAFifoIsRefusedBeforeAnyFileIsCopied) {
     // Without it, the tree copies as before, links to files included.
     ASSERT_TRUE(QFile::remove("tree/sub/pipe"));
     ASSERT_TRUE(QFile::link(QDir::current().absoluteFilePath("tree/a.txt"), "tree/sub/link"));
-    EXPECT_EQ(copyNonRegular(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
-              nullptr);
+    EXPECT_EQ(
+        copyNonRegular(FileSystemEntity::directory("tree"), FileSystemEntity::directory("out")),
+        nullptr);
     EXPECT_EQ(filesBelow("out"), (QStringList{"a.txt", "sub/b.txt", "sub/link"}));
     EXPECT_EQ(readFile("out/sub/link"), "first");
     EXPECT_FALSE(QFileInfo("out/sub/link").isSymLink());
